@@ -1,0 +1,167 @@
+#include "platform/Engine.h"
+
+#include "platform/Audio.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qb {
+
+Engine::Engine(EngineServices services, std::uint64_t seed)
+    : services_(services), random_(seed), scene_(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() { scene_.reset(); }
+
+bool Engine::loadContent(const std::string& contentDir, std::vector<std::string>& errors) {
+    contentDir_ = contentDir;
+    if (!images_.scan(contentDir)) {
+        errors.push_back(contentDir + ": content folder not found");
+        return false;
+    }
+    return templates_.loadFolder(contentDir + "/templates", contentDir, images_, components_, errors);
+}
+
+SceneObject* Engine::instantiate(const std::string& templateName, SceneObject* parent) {
+    const Template* t = templates_.find(templateName);
+    if (t == nullptr) {
+        Log::error("No template named \"" + templateName + "\"");
+        return nullptr;
+    }
+    return instantiate(t, parent);
+}
+
+SceneObject* Engine::instantiate(const Template* t, SceneObject* parent) {
+    if (t == nullptr) {
+        Log::error("Cannot create a screen from an empty template reference");
+        return nullptr;
+    }
+    return templates_.instantiate(*scene_, *t, parent);
+}
+
+void Engine::setScreenSize(int width, int height) {
+    scene_->camera().screenWidth = std::max(1, width);
+    scene_->camera().screenHeight = std::max(1, height);
+}
+
+void Engine::pointerDown(float px, float py) {
+    pointer_.push_back(PointerEvent{true, px, py});
+    inputPending_ = true;
+}
+
+void Engine::pointerUp(float px, float py) {
+    pointer_.push_back(PointerEvent{false, px, py});
+    inputPending_ = true;
+}
+
+void Engine::tapAt(float px, float py) {
+    pointerDown(px, py);
+    pointerUp(px, py);
+}
+
+void Engine::pressBack() {
+    backQueued_ = true;
+    inputPending_ = true;
+}
+
+void Engine::handleInput() {
+    backThisFrame_ = backQueued_;
+    backQueued_ = false;
+    inputPending_ = false;
+    std::vector<PointerEvent> events;
+    events.swap(pointer_);
+    for (const auto& e : events) {
+        SceneObject* hit = scene_->hitTest(e.x, e.y);
+        if (e.down) {
+            pressed_ = hit;
+        } else {
+            // A tap is a press and a release over the same front-most collider.
+            if (hit != nullptr && hit == pressed_) {
+                scene_->deliverTap(*hit);
+            }
+            pressed_ = nullptr;
+        }
+    }
+}
+
+void Engine::frame(float dt) {
+    dt_ = std::clamp(dt, 0.0F, maxFrameStep);
+    time_ += dt_;
+    ++frame_;
+    if (services_.http != nullptr) {
+        services_.http->poll();
+    }
+    handleInput();
+    scene_->runStarts();
+    scene_->runUpdates(dt_);
+    scene_->tweens().step(dt_);
+    scene_->routines().step(time_, frame_);
+    scene_->layout();
+    drawList_ = scene_->buildDrawList();
+    if (services_.renderer != nullptr) {
+        const std::string capture = capturePath_;
+        capturePath_.clear();
+        const bool ok = services_.renderer->render(drawList_, capture);
+        if (!capture.empty()) {
+            lastCaptureOk_ = ok;
+        }
+    } else if (!capturePath_.empty()) {
+        Log::error("No renderer: cannot capture " + capturePath_);
+        capturePath_.clear();
+        lastCaptureOk_ = false;
+    }
+    scene_->routines().endOfFrame();
+    scene_->flushDestroyed();
+    // A pressed object that went away must not receive a later release.
+    if (pressed_ != nullptr && !scene_->isAlive(pressed_)) {
+        pressed_ = nullptr;
+    }
+}
+
+void Engine::setPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (services_.audio != nullptr) {
+        services_.audio->pauseAll(paused);
+    }
+    scene_->broadcastPause(paused);
+}
+
+void Engine::requestQuit() { quitRequested_ = true; }
+
+void Engine::shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    scene_->broadcastQuit();
+}
+
+bool Engine::needsFrames() const {
+    return inputPending_ || !capturePath_.empty() || scene_->animating() ||
+           (services_.http != nullptr && services_.http->busy());
+}
+
+double Engine::secondsUntilDue() const {
+    if (needsFrames()) {
+        const double due = scene_->routines().nextDueTime();
+        if (scene_->tweens().active() || inputPending_ || due <= time_) {
+            return 0.0;
+        }
+        return std::max(0.0, due - time_);
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+Vec2 Engine::measureText(const std::string& text, float fontPixels, float wrapWidth) const {
+    if (services_.renderer != nullptr) {
+        return services_.renderer->measureText(text, fontPixels, wrapWidth);
+    }
+    return estimateTextSize(text, fontPixels, wrapWidth);
+}
+
+} // namespace qb

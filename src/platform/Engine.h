@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/ComponentRegistry.h"
+#include "platform/ImageLibrary.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/TemplateLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class Audio;
+class HttpClient;
+class Platform;
+class Renderer;
+class SettingsStore;
+
+struct EngineServices {
+    SettingsStore* settings = nullptr;
+    Audio* audio = nullptr;
+    Platform* platform = nullptr;
+    Renderer* renderer = nullptr; // null: nothing is drawn
+    HttpClient* http = nullptr;   // null: no network
+};
+
+// The engine core: scene, content, services and the frame loop. The host (desktop backend, tests, scripted
+// runs) owns it, feeds it input and calls frame() with the time step it chooses.
+class Engine {
+  public:
+    // The largest frame step handed to components, so a suspended app adds nothing to the match clock.
+    static constexpr float maxFrameStep = 1.0F / 3.0F;
+
+    Engine(EngineServices services, std::uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    Engine(Engine&&) = delete;
+    Engine& operator=(Engine&&) = delete;
+
+    Scene& scene() { return *scene_; }
+    SettingsStore& settings() { return *services_.settings; }
+    Audio& audio() { return *services_.audio; }
+    Audio* audioPtr() { return services_.audio; }
+    Platform& platform() { return *services_.platform; }
+    Renderer* renderer() { return services_.renderer; }
+    HttpClient* http() { return services_.http; }
+    Random& random() { return random_; }
+    ImageLibrary& images() { return images_; }
+    TemplateLibrary& templates() { return templates_; }
+    ComponentRegistry& components() { return components_; }
+    nlohmann::json& config() { return config_; }
+    [[nodiscard]] const std::string& contentDir() const { return contentDir_; }
+
+    // Scans the pictures and loads every template; problems are appended to `errors`.
+    bool loadContent(const std::string& contentDir, std::vector<std::string>& errors);
+    void setContentDir(const std::string& dir) { contentDir_ = dir; }
+
+    // Creates a screen from a template; logs and returns null for an unknown or null template.
+    SceneObject* instantiate(const std::string& templateName, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const Template* t, SceneObject* parent = nullptr);
+
+    void setScreenSize(int width, int height);
+
+    // One frame of `dt` seconds (capped at maxFrameStep).
+    void frame(float dt);
+
+    // Input, in device pixels; handled at the start of the next frame.
+    void pointerDown(float px, float py);
+    void pointerUp(float px, float py);
+    void tapAt(float px, float py);
+    void pressBack();
+    [[nodiscard]] bool backPressedThisFrame() const { return backThisFrame_; }
+
+    void setPaused(bool paused);
+    [[nodiscard]] bool paused() const { return paused_; }
+    void requestQuit();
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    // Runs the quit calls once.
+    void shutdown();
+
+    // The next drawn frame is written to this PNG file.
+    void requestCapture(const std::string& path) { capturePath_ = path; }
+    [[nodiscard]] bool lastCaptureOk() const { return lastCaptureOk_; }
+
+    [[nodiscard]] double time() const { return time_; }
+    [[nodiscard]] float deltaTime() const { return dt_; }
+    [[nodiscard]] long frameCount() const { return frame_; }
+    // Something will change without input: the host may otherwise sleep until the next event.
+    [[nodiscard]] bool needsFrames() const;
+    [[nodiscard]] double secondsUntilDue() const;
+
+    [[nodiscard]] Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const;
+    [[nodiscard]] const std::vector<DrawItem>& lastDrawList() const { return drawList_; }
+
+  private:
+    struct PointerEvent {
+        bool down;
+        float x;
+        float y;
+    };
+    void handleInput();
+
+    EngineServices services_;
+    Random random_;
+    ImageLibrary images_;
+    TemplateLibrary templates_;
+    ComponentRegistry components_;
+    nlohmann::json config_ = nlohmann::json::object();
+    std::string contentDir_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<PointerEvent> pointer_;
+    SceneObject* pressed_ = nullptr;
+    bool backQueued_ = false;
+    bool backThisFrame_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    bool inputPending_ = false;
+    std::string capturePath_;
+    bool lastCaptureOk_ = false;
+    std::vector<DrawItem> drawList_;
+    double time_ = 0.0;
+    float dt_ = 0.0F;
+    long frame_ = 0;
+};
+
+} // namespace qb

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+enum class LogLevel { Info, Error };
+
+// The engine's one debug log. Lines go to stderr and to any attached sink (tests capture lines).
+class Log {
+  public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    static void info(const std::string& line);
+    static void error(const std::string& line);
+    static void write(LogLevel level, const std::string& line);
+
+    // Returns a handle for removeSink.
+    static int addSink(Sink sink);
+    static void removeSink(int handle);
+    static void setEcho(bool echo);
+
+  private:
+    struct Entry {
+        int handle;
+        Sink sink;
+    };
+    static std::vector<Entry>& sinks();
+    static bool& echo();
+};
+
+// Collects every line while alive; tests assert on it.
+class LogCapture {
+  public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    LogCapture(LogCapture&&) = delete;
+    LogCapture& operator=(LogCapture&&) = delete;
+
+    [[nodiscard]] bool contains(const std::string& text) const;
+    [[nodiscard]] int count(const std::string& text) const;
+    [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+    void clear() { lines_.clear(); }
+
+  private:
+    int handle_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace qb

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/Camera.h"
+#include "platform/DrawItem.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SceneObject.h"
+#include "platform/TweenRunner.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class Engine;
+
+// The object tree with its lifecycle, tap routing, tweens and routines. Objects at the top level hang
+// under a hidden, always-active root.
+class Scene {
+  public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    Scene(Scene&&) = delete;
+    Scene& operator=(Scene&&) = delete;
+
+    [[nodiscard]] Engine& engine() const { return *engine_; }
+    [[nodiscard]] SceneObject& root() const { return *root_; }
+    Camera& camera() { return camera_; }
+    [[nodiscard]] const Camera& camera() const { return camera_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenRunner& tweens() { return tweens_; }
+
+    // Hangs an object in without lifecycle calls (the template loader activates afterwards).
+    void attach(std::unique_ptr<SceneObject> obj, SceneObject* parent);
+    // A new empty object, active, at the top level or under `parent`.
+    SceneObject& createObject(const std::string& name, SceneObject* parent = nullptr);
+    // Runs the creation and enabling calls for the active part of a subtree.
+    void activate(SceneObject& obj);
+    void activeChanged(SceneObject& obj, bool wasActiveInHierarchy);
+    void componentEnabledChanged(Component& c);
+
+    // Destroyed at the end of the frame, with its subtree; its tweens and routines end without effect.
+    void destroy(SceneObject* obj);
+    [[nodiscard]] bool isAlive(const SceneObject* obj) const;
+
+    // First object with that name in tree order (active or not). Logs an error when there is none.
+    [[nodiscard]] SceneObject* find(const std::string& name) const;
+    [[nodiscard]] SceneObject* findQuiet(const std::string& name) const;
+    // The front-most effectively active object with that name.
+    [[nodiscard]] SceneObject* findActive(const std::string& name) const;
+
+    // Frame phases, called by the engine in this order.
+    void runStarts();
+    void runUpdates(float dt);
+    void layout();
+    void flushDestroyed();
+
+    void broadcastPause(bool paused);
+    void broadcastQuit();
+
+    [[nodiscard]] std::vector<DrawItem> buildDrawList() const;
+    // The front-most enabled collider under a point in device pixels.
+    [[nodiscard]] SceneObject* hitTest(float px, float py) const;
+    [[nodiscard]] PixelRect screenRect(const SceneObject& obj) const;
+    [[nodiscard]] PixelRect colliderRect(const SceneObject& obj) const;
+    void deliverTap(SceneObject& obj);
+
+    // World units per local unit directly under a layer.
+    [[nodiscard]] float layerScale(const SceneObject& layer) const;
+    [[nodiscard]] bool underLayer(const SceneObject& obj) const;
+
+    // Something will change on its own: a tween, a routine due, or a component that asked for frames.
+    [[nodiscard]] bool animating() const;
+    void requestFrames() { framesRequested_ = true; }
+
+  private:
+    template <class F> void forEachComponent(SceneObject& obj, bool activeOnly, F&& f);
+    void collectActive(SceneObject& obj, std::vector<Component*>& out) const;
+    void enableSubtree(SceneObject& obj);
+    void disableSubtree(SceneObject& obj);
+    void destroyNow(SceneObject& obj);
+    [[nodiscard]] Vec2 localSize(const SceneObject& obj) const;
+
+    Engine* engine_;
+    std::unique_ptr<SceneObject> root_;
+    Camera camera_;
+    RoutineScheduler routines_;
+    TweenRunner tweens_;
+    std::vector<SceneObject*> pendingDestroy_;
+    bool framesRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+} // namespace qb

@@ -1,0 +1,1 @@
+// Keeps this backend library non-empty on every configuration.
