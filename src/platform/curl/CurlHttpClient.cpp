@@ -1,0 +1,271 @@
+#include "platform/curl/CurlHttpClient.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace qb {
+
+namespace {
+
+constexpr long maxRedirects = 3;
+constexpr long maxConnectSeconds = 15;
+constexpr const char* userAgent = "Quibbet/" QUIBBET_VERSION;
+
+bool curlReady() {
+    // libcurl wants one global init before any handle exists; it is never undone, handles may outlive us.
+    static const bool ready = [] {
+        const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (rc != CURLE_OK) {
+            Log::error(std::string("HTTP client: libcurl init failed: ") + curl_easy_strerror(rc));
+        }
+        return rc == CURLE_OK;
+    }();
+    return ready;
+}
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+std::string urlPart(CURLU* url, CURLUPart which) {
+    char* part = nullptr;
+    if (curl_url_get(url, which, &part, 0) != CURLUE_OK || part == nullptr) {
+        return {};
+    }
+    std::string text(part);
+    curl_free(part);
+    return text;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool isLoopback(const std::string& host) {
+    return host == "127.0.0.1" || host == "[::1]" || host == "::1" || host == "localhost";
+}
+
+} // namespace
+
+struct CurlHttpClient::Transfer {
+    std::shared_ptr<HttpOperation> op;
+    CURL* easy = nullptr;
+    // libcurl reads the URL and the form from these while the transfer runs, so they live here.
+    UrlHandle url;
+    std::string form;
+    std::array<char, CURL_ERROR_SIZE> errorText{};
+    bool tooLarge = false;
+
+    Transfer() = default;
+    ~Transfer() {
+        if (easy != nullptr) {
+            curl_easy_cleanup(easy);
+        }
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    Transfer(Transfer&&) = delete;
+    Transfer& operator=(Transfer&&) = delete;
+
+    static std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (self->op->body.size() + bytes > maxBodyBytes) {
+            // Returning short aborts the transfer; the body never grows past the limit.
+            self->tooLarge = true;
+            return 0;
+        }
+        self->op->body.append(data, bytes);
+        return bytes;
+    }
+};
+
+CurlHttpClient::CurlHttpClient() {
+    if (curlReady()) {
+        multi_ = curl_multi_init();
+    }
+    if (multi_ == nullptr) {
+        Log::error("HTTP client: libcurl unavailable, every request will fail");
+    }
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    for (auto& transfer : running_) {
+        curl_multi_remove_handle(multi_, transfer->easy);
+        transfer->op->body.clear();
+        transfer->op->error = "cancelled";
+        transfer->op->done = true;
+    }
+    running_.clear();
+    for (auto& op : refused_) {
+        op->error = "cancelled";
+        op->done = true;
+    }
+    if (multi_ != nullptr) {
+        curl_multi_cleanup(multi_);
+    }
+}
+
+std::shared_ptr<HttpOperation> CurlHttpClient::get(const std::string& url, int timeoutSeconds) {
+    return start(url, nullptr, timeoutSeconds);
+}
+
+std::shared_ptr<HttpOperation> CurlHttpClient::post(const std::string& url, const HttpFields& fields,
+                                                    int timeoutSeconds) {
+    const std::string form = formEncode(fields);
+    return start(url, &form, timeoutSeconds);
+}
+
+void CurlHttpClient::fail(const std::shared_ptr<HttpOperation>& op, std::string error) {
+    op->error = std::move(error);
+    refused_.push_back(op);
+}
+
+void CurlHttpClient::refuse(const std::shared_ptr<HttpOperation>& op, const std::string& error) {
+    Log::error("HTTP request refused: " + error);
+    fail(op, error);
+}
+
+std::shared_ptr<HttpOperation> CurlHttpClient::start(const std::string& url, const std::string* form,
+                                                     int timeoutSeconds) {
+    auto op = std::make_shared<HttpOperation>();
+    if (multi_ == nullptr) {
+        fail(op, "HTTP client unavailable");
+        return op;
+    }
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->op = op;
+    transfer->url.reset(curl_url());
+    if (!transfer->url) {
+        fail(op, "out of memory");
+        return op;
+    }
+    // The same parsed URL drives the transfer, so the policy below judges exactly what libcurl will fetch.
+    const CURLUcode parsed = curl_url_set(transfer->url.get(), CURLUPART_URL, url.c_str(), 0);
+    if (parsed != CURLUE_OK) {
+        refuse(op, std::string("invalid URL: ") + curl_url_strerror(parsed));
+        return op;
+    }
+    const std::string scheme = lower(urlPart(transfer->url.get(), CURLUPART_SCHEME));
+    const std::string host = lower(urlPart(transfer->url.get(), CURLUPART_HOST));
+    if (scheme != "https" && scheme != "http") {
+        refuse(op, "unsupported URL scheme " + scheme);
+        return op;
+    }
+    if (scheme == "http" && !isLoopback(host)) {
+        // The host only: the query may carry identifiers that do not belong in a log.
+        refuse(op, "plain HTTP refused for non-loopback host " + host);
+        return op;
+    }
+
+    transfer->easy = curl_easy_init();
+    if (transfer->easy == nullptr) {
+        fail(op, "out of memory");
+        return op;
+    }
+    CURL* easy = transfer->easy;
+    // libcurl reads 0 as "no limit"; every request here must end, so a second is the least.
+    const long timeout = std::max(1L, static_cast<long>(timeoutSeconds));
+    CURLcode rc = CURLE_OK;
+    const auto set = [&](CURLoption option, auto value) {
+        if (rc == CURLE_OK) {
+            rc = curl_easy_setopt(easy, option, value);
+        }
+    };
+    set(CURLOPT_CURLU, transfer->url.get());
+    set(CURLOPT_ERRORBUFFER, transfer->errorText.data());
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TIMEOUT, timeout);
+    set(CURLOPT_CONNECTTIMEOUT, std::min(timeout, maxConnectSeconds));
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    // A secure request must not be bounced onto plain http; a loopback one may go either way.
+    set(CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, maxRedirects);
+    set(CURLOPT_USERAGENT, userAgent);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+    set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
+    if (form != nullptr) {
+        // libcurl's default content type for POSTFIELDS is application/x-www-form-urlencoded.
+        transfer->form = *form;
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->form.size()));
+        set(CURLOPT_POSTFIELDS, transfer->form.c_str());
+    }
+    if (rc != CURLE_OK) {
+        fail(op, curl_easy_strerror(rc));
+        return op;
+    }
+    const CURLMcode added = curl_multi_add_handle(multi_, easy);
+    if (added != CURLM_OK) {
+        fail(op, curl_multi_strerror(added));
+        return op;
+    }
+    running_.push_back(std::move(transfer));
+    return op;
+}
+
+void CurlHttpClient::poll() {
+    for (auto& op : refused_) {
+        op->done = true;
+    }
+    refused_.clear();
+    if (running_.empty()) {
+        return;
+    }
+
+    int stillRunning = 0;
+    const CURLMcode performed = curl_multi_perform(multi_, &stillRunning);
+    if (performed != CURLM_OK) {
+        Log::error(std::string("HTTP client: ") + curl_multi_strerror(performed));
+    }
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        if (msg->msg == CURLMSG_DONE) {
+            complete(msg->easy_handle, msg->data.result); // NOLINT(cppcoreguidelines-pro-type-union-access)
+        }
+    }
+}
+
+void CurlHttpClient::complete(CURL* easy, CURLcode result) {
+    const auto found = std::find_if(running_.begin(), running_.end(),
+                                    [easy](const std::unique_ptr<Transfer>& t) { return t->easy == easy; });
+    if (found == running_.end()) {
+        return;
+    }
+    std::unique_ptr<Transfer> transfer = std::move(*found);
+    running_.erase(found);
+    curl_multi_remove_handle(multi_, easy);
+
+    HttpOperation& op = *transfer->op;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    op.status = status;
+    if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        op.body.clear();
+        op.error = "response body too large";
+    } else if (result != CURLE_OK) {
+        const std::string detail = transfer->errorText.data();
+        op.body.clear(); // a partial body is no answer
+        op.error = detail.empty() ? curl_easy_strerror(result) : detail;
+    } else if (status < 200 || status >= 300) {
+        op.error = "HTTP " + std::to_string(status);
+    } else {
+        op.ok = true;
+    }
+    op.done = true;
+}
+
+bool CurlHttpClient::busy() const {
+    return !running_.empty() || !refused_.empty();
+}
+
+} // namespace qb

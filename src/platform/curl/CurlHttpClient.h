@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// Desktop HTTP client on libcurl's multi interface. Transfers advance only inside poll(); libcurl may
+// resolve names on a helper thread of its own, but no thread of ours is involved.
+//
+// Policy: https with certificate checks as libcurl ships them; plain http only to a loopback host
+// (127.0.0.1, [::1], localhost); at most 3 redirects, and an https request never follows a redirect to
+// plain http. A request the policy refuses fails at the next poll() without any network traffic.
+// A 2xx status is success; any other status, a time-out, a refused connection, a broken transfer or a
+// body over 1 MiB fails with an error text.
+//
+// Destroying the client cancels what is still outstanding: those operations end done, not ok, with the
+// error "cancelled".
+class CurlHttpClient final : public HttpClient {
+  public:
+    static constexpr std::size_t maxBodyBytes = 1048576;
+
+    CurlHttpClient();
+    ~CurlHttpClient() override;
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+    CurlHttpClient(CurlHttpClient&&) = delete;
+    CurlHttpClient& operator=(CurlHttpClient&&) = delete;
+
+    std::shared_ptr<HttpOperation> get(const std::string& url, int timeoutSeconds) override;
+    std::shared_ptr<HttpOperation> post(const std::string& url, const HttpFields& fields,
+                                        int timeoutSeconds) override;
+    void poll() override;
+    [[nodiscard]] bool busy() const override;
+
+  private:
+    struct Transfer;
+
+    std::shared_ptr<HttpOperation> start(const std::string& url, const std::string* form, int timeoutSeconds);
+    void fail(const std::shared_ptr<HttpOperation>& op, std::string error);
+    void refuse(const std::shared_ptr<HttpOperation>& op, const std::string& error);
+    void complete(CURL* easy, CURLcode result);
+
+    CURLM* multi_ = nullptr;
+    std::vector<std::unique_ptr<Transfer>> running_;
+    // Refused before reaching the network; reported by the next poll() like any other failure.
+    std::vector<std::shared_ptr<HttpOperation>> refused_;
+};
+
+} // namespace qb
