@@ -29,6 +29,7 @@ class FieldBinder {
     virtual void field(const char* name, float& value) = 0;
     virtual void field(const char* name, bool& value) = 0;
     virtual void field(const char* name, std::string& value) = 0;
+    virtual void field(const char* name, std::vector<std::string>& value) = 0;
     virtual void field(const char* name, SceneObject*& value) = 0;
     virtual void field(const char* name, std::vector<SceneObject*>& value) = 0;
     virtual void field(const char* name, const Image*& value) = 0;

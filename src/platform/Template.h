@@ -41,6 +41,7 @@ struct TemplateNode {
     std::optional<TemplateAudio> audio;
     std::optional<TextElement> text;
     std::vector<TemplateComponent> components;
+    std::string nested; // another template created in place of this node
 };
 
 // A screen template: a stored object tree, created and destroyed as a whole.

@@ -79,6 +79,23 @@ void TemplateBinder::field(const char* name, std::string& value) {
     }
 }
 
+void TemplateBinder::field(const char* name, std::vector<std::string>& value) {
+    if (const auto* j = take(name)) {
+        if (!j->is_array()) {
+            fail(name, "expected a list of texts");
+            return;
+        }
+        value.clear();
+        for (const auto& e : *j) {
+            if (!e.is_string()) {
+                fail(name, "expected a list of texts");
+                return;
+            }
+            value.push_back(e.get<std::string>());
+        }
+    }
+}
+
 SceneObject* TemplateBinder::object(const char* name, const nlohmann::json& ref) {
     if (ref.is_null()) {
         return nullptr;

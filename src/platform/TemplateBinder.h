@@ -26,6 +26,7 @@ class TemplateBinder final : public FieldBinder {
     void field(const char* name, float& value) override;
     void field(const char* name, bool& value) override;
     void field(const char* name, std::string& value) override;
+    void field(const char* name, std::vector<std::string>& value) override;
     void field(const char* name, SceneObject*& value) override;
     void field(const char* name, std::vector<SceneObject*>& value) override;
     void field(const char* name, const Image*& value) override;

@@ -161,7 +161,11 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
         const std::string where = file + ": node \"" + node.path + "\"";
         Reader r{n, where, errors};
         r.allowOnly({"path", "active", "pos", "scale", "size", "layer", "image", "collider", "audio", "text",
-                     "components", "comment"});
+                     "components", "comment", "template"});
+        r.text("template", node.nested);
+        if (!node.nested.empty() && (n.contains("components") || n.contains("image") || n.contains("text"))) {
+            errors.push_back(where + ": a node made from a template takes only position, scale and activity");
+        }
         if (i == 0 && !node.path.empty()) {
             errors.push_back(where + ": the first node must be the root (path \"\")");
         }
@@ -318,6 +322,9 @@ void TemplateLibrary::checkFields(const Template& t, const ImageLibrary& images,
         paths.insert(n.path);
     }
     for (const auto& n : t.nodes) {
+        if (!n.nested.empty() && !isKnownName(n.nested)) {
+            errors.push_back(t.file + ": node \"" + n.path + "\": no template \"" + n.nested + "\"");
+        }
         for (const auto& c : n.components) {
             auto comp = registry.create(c.type);
             if (!comp) {
@@ -400,12 +407,90 @@ std::vector<std::string> TemplateLibrary::names() const {
     return out;
 }
 
+TemplateNode* TemplateLibrary::node(const std::string& ref) const {
+    const auto slash = ref.find('/');
+    const std::string tname = ref.substr(0, slash);
+    const std::string path = slash == std::string::npos ? std::string{} : ref.substr(slash + 1);
+    auto it = templates_.find(tname);
+    if (it == templates_.end()) {
+        return nullptr;
+    }
+    for (auto& n : it->second->nodes) {
+        if (n.path == path) {
+            return &n;
+        }
+    }
+    return nullptr;
+}
+
+bool TemplateLibrary::nodePosition(const std::string& ref, Vec3& out) const {
+    const TemplateNode* n = node(ref);
+    if (n == nullptr) {
+        Log::error("No template node \"" + ref + "\"");
+        return false;
+    }
+    out = n->position;
+    return true;
+}
+
+bool TemplateLibrary::setNodePosition(const std::string& ref, const Vec3& pos) {
+    TemplateNode* n = node(ref);
+    if (n == nullptr) {
+        Log::error("No template node \"" + ref + "\"");
+        return false;
+    }
+    n->position = pos;
+    return true;
+}
+
 SceneObject* TemplateLibrary::instantiate(Scene& scene, const Template& t, SceneObject* parent) const {
+    std::vector<std::pair<const TemplateNode*, SceneObject*>> audioStarts;
+    SceneObject* root = build(scene, t, parent, t.name + "(Clone)", audioStarts, 0);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (auto& [n, o] : audioStarts) {
+        if (o->activeInHierarchy()) {
+            o->audio->play();
+        }
+    }
+    scene.activate(*root);
+    return root;
+}
+
+SceneObject* TemplateLibrary::build(Scene& scene, const Template& t, SceneObject* parent,
+                                    const std::string& rootName,
+                                    std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts,
+                                    int depth) const {
+    if (depth > 8) {
+        Log::error(t.file + ": templates nested too deeply");
+        return nullptr;
+    }
     std::map<std::string, SceneObject*> byPath;
     std::vector<SceneObject*> created;
     SceneObject* root = nullptr;
     for (const auto& n : t.nodes) {
-        auto obj = std::make_unique<SceneObject>(scene, n.path.empty() ? t.name + "(Clone)" : n.name);
+        SceneObject* nodeParent = n.path.empty() ? parent : byPath[n.parentPath];
+        if (!n.nested.empty()) {
+            const Template* inner = find(n.nested);
+            SceneObject* sub = inner != nullptr ? build(scene, *inner, nodeParent, n.name, audioStarts, depth + 1)
+                                                : nullptr;
+            if (sub == nullptr) {
+                Log::error(t.file + ": node \"" + n.path + "\": no template \"" + n.nested + "\"");
+                sub = &scene.createObject(n.name, nodeParent);
+            }
+            sub->building = true;
+            sub->setActive(n.active);
+            sub->localPosition = n.position;
+            sub->localScale = n.scale;
+            byPath[n.path] = sub;
+            created.push_back(sub);
+            if (n.path.empty()) {
+                root = sub;
+            }
+            continue;
+        }
+        auto obj = std::make_unique<SceneObject>(scene, n.path.empty() ? rootName : n.name);
         obj->building = true;
         obj->setActive(n.active);
         obj->localPosition = n.position;
@@ -426,6 +511,9 @@ SceneObject* TemplateLibrary::instantiate(Scene& scene, const Template& t, Scene
             obj->audio = std::make_unique<AudioPlayer>(scene.engine().audioPtr(), n.audio->clipPath);
             obj->audio->setVolume(n.audio->volume);
             obj->audio->setLoop(n.audio->loop);
+            if (n.audio->playOnAwake) {
+                audioStarts.emplace_back(&n, obj.get());
+            }
         }
         for (const auto& c : n.components) {
             if (auto comp = registry_->create(c.type)) {
@@ -437,7 +525,7 @@ SceneObject* TemplateLibrary::instantiate(Scene& scene, const Template& t, Scene
             root = raw;
             scene.attach(std::move(obj), parent);
         } else {
-            byPath[n.parentPath]->addChild(std::move(obj));
+            nodeParent->addChild(std::move(obj));
         }
         byPath[n.path] = raw;
         created.push_back(raw);
@@ -445,6 +533,9 @@ SceneObject* TemplateLibrary::instantiate(Scene& scene, const Template& t, Scene
     std::vector<std::string> errors;
     for (std::size_t i = 0; i < t.nodes.size(); ++i) {
         const auto& n = t.nodes[i];
+        if (!n.nested.empty()) {
+            continue;
+        }
         std::size_t ci = 0;
         for (const auto& c : n.components) {
             if (ci >= created[i]->components().size()) {
@@ -459,15 +550,17 @@ SceneObject* TemplateLibrary::instantiate(Scene& scene, const Template& t, Scene
     for (const auto& e : errors) {
         Log::error(e);
     }
-    for (auto* o : created) {
-        o->building = false;
-    }
-    for (std::size_t i = 0; i < t.nodes.size(); ++i) {
-        if (t.nodes[i].audio && t.nodes[i].audio->playOnAwake && created[i]->activeInHierarchy()) {
-            created[i]->audio->play();
+    if (depth == 0) {
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->building = false;
+            for (const auto& c : o->children()) {
+                stack.push_back(c.get());
+            }
         }
     }
-    scene.activate(*root);
     return root;
 }
 

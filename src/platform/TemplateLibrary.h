@@ -30,10 +30,18 @@ class TemplateLibrary {
     [[nodiscard]] bool isKnownName(const std::string& name) const { return names_.count(name) != 0; }
     [[nodiscard]] std::vector<std::string> names() const;
 
+    // The stored local position of a node, by "Template/node/path". Moving it moves it in every screen
+    // created from the template afterwards.
+    [[nodiscard]] bool nodePosition(const std::string& ref, Vec3& out) const;
+    bool setNodePosition(const std::string& ref, const Vec3& pos);
+
     // Creates the objects of `t` under `parent` (the scene's top level when null) and activates them.
     SceneObject* instantiate(Scene& scene, const Template& t, SceneObject* parent) const;
 
   private:
+    SceneObject* build(Scene& scene, const Template& t, SceneObject* parent, const std::string& rootName,
+                       std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts, int depth) const;
+    TemplateNode* node(const std::string& ref) const;
     std::unique_ptr<Template> parse(const std::string& name, const std::string& file, const std::string& text,
                                     const std::string& contentDir, const ImageLibrary& images,
                                     const ComponentRegistry& registry, std::vector<std::string>& errors) const;

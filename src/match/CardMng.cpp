@@ -1,0 +1,99 @@
+#include "match/CardMng.h"
+
+#include "match/GmMng.h"
+#include "platform/Engine.h"
+#include "platform/FieldBinder.h"
+#include "platform/SettingsStore.h"
+#include "platform/Tween.h"
+#include "shell/CmnMng.h"
+#include "shell/DataMng.h"
+
+namespace qb {
+
+void CardMng::fields(FieldBinder& b) {
+    b.field("No", No);
+    b.field("gmMng", gmMng);
+    b.field("t", t);
+}
+
+void CardMng::awake() {
+    sr = gameObject().image.get();
+    sp = sr != nullptr ? sr->image : nullptr;
+    se = gameObject().audio.get();
+}
+
+void CardMng::setCollider(bool on) {
+    if (gameObject().collider) {
+        gameObject().collider->enabled = on;
+    }
+}
+
+bool CardMng::faceUp() const { return sr != nullptr && sr->image != sp; }
+
+void CardMng::onTap() {
+    if (CmnMng::processFlag) {
+        return;
+    }
+    // Two cards are open until the pair test ends; the lock normally keeps a third tap away.
+    if (GmMng::OpenCnt >= 2) {
+        return;
+    }
+    setCollider(false);
+    if (GmMng::OpenCnt == 1) {
+        CmnMng::processFlag = true;
+    }
+    TurnOver();
+}
+
+void CardMng::TurnOver() {
+    GmMng::OpenNo[static_cast<std::size_t>(GmMng::OpenCnt)] = No;
+    GmMng::OpenObj[static_cast<std::size_t>(GmMng::OpenCnt)] = this;
+    ++GmMng::OpenCnt;
+    if (se != nullptr) {
+        se->play();
+    }
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), 0.0F, t);
+    s.onComplete = [this] { TurnOverRoute(); };
+    startTween(s);
+}
+
+void CardMng::TurnOverRoute() {
+    if (sr != nullptr && No >= 0 && static_cast<std::size_t>(No) < DataMng::clctCards.size()) {
+        sr->image = DataMng::clctCards[static_cast<std::size_t>(No)];
+    }
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), 1.0F, t);
+    s.onComplete = [this] { TurnOverEnd(); };
+    startTween(s);
+}
+
+void CardMng::TurnOverEnd() {
+    if (GmMng::OpenCnt == 2 && GmMng::OpenObj[1] == this && gmMng != nullptr) {
+        gmMng->OpenCtr();
+    }
+}
+
+void CardMng::ReturnOver() {
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), 0.0F, 0.3F);
+    s.delay = 1.0F;
+    s.onComplete = [this] { ReturnOverRoute(); };
+    startTween(s);
+}
+
+void CardMng::ReturnOverRoute() {
+    if (sr != nullptr) {
+        sr->image = sp;
+    }
+    if (engine().settings().getInt("setBgmFlag") == 0 && se != nullptr) {
+        se->play();
+    }
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), 1.0F, 0.3F);
+    s.onComplete = [this] { ReturnOverEnd(); };
+    startTween(s);
+}
+
+void CardMng::ReturnOverEnd() {
+    setCollider(true);
+    CmnMng::processFlag = false;
+}
+
+} // namespace qb

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace qb {
+
+class AudioPlayer;
+class GmMng;
+struct Image;
+struct ImageSlot;
+
+// One card on the board: takes the tap, flips face up, hands the attempt to GmMng, flips back on a miss.
+class CardMng final : public Component {
+  public:
+    int No = 0;
+    GmMng* gmMng = nullptr;
+    float t = 0.4F;
+    ImageSlot* sr = nullptr;
+    const Image* sp = nullptr;
+    AudioPlayer* se = nullptr;
+
+    void fields(FieldBinder& b) override;
+    void awake() override;
+    void onTap() override;
+    [[nodiscard]] const char* typeName() const override { return "CardMng"; }
+
+    void TurnOver();
+    void TurnOverRoute();
+    void TurnOverEnd();
+    void ReturnOver();
+    void ReturnOverRoute();
+    void ReturnOverEnd();
+
+    [[nodiscard]] bool faceUp() const;
+
+  private:
+    void setCollider(bool on);
+};
+
+} // namespace qb

@@ -1,0 +1,25 @@
+#include "match/GmMenu.h"
+
+#include "match/GmMng.h"
+#include "platform/Engine.h"
+#include "platform/FieldBinder.h"
+#include "platform/SettingsStore.h"
+#include "shell/CmnMng.h"
+#include "shell/DataMng.h"
+
+namespace qb {
+
+void GmMenu::fields(FieldBinder& b) { b.field("InstGameObj", InstGameObj); }
+
+void GmMenu::onTap() {
+    if (gameObject().name != "BackBtn" || !GmMng::startFlag) {
+        return;
+    }
+    if (engine().settings().getInt("setBgmFlag") == 0 && DataMng::mainBgm != nullptr) {
+        DataMng::mainBgm->setVolume(1.0F);
+    }
+    CmnMng::processFlag = false;
+    scene().destroy(InstGameObj);
+}
+
+} // namespace qb

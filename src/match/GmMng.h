@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <array>
+#include <vector>
+
+namespace qb {
+
+class CardMng;
+class Random;
+class SceneObject;
+struct Image;
+struct ImageSlot;
+struct Template;
+
+// The game screen's manager: sets up one match and runs its pairs, turns, clock and clear.
+class GmMng final : public Component {
+  public:
+    // Match state; it outlives the game screen (the result screen reads it).
+    static int FindCnt;
+    static float ScrTime;
+    static int TaviCnt;
+    static int TomuCnt;
+    static int StgNo;
+    static int OpenCnt;
+    static std::array<int, 2> OpenNo;
+    static std::array<CardMng*, 2> OpenObj;
+    static bool startFlag;
+    static std::vector<int> CardBox;
+
+    const Template* ResultScene = nullptr;
+    std::vector<const Image*> Backgrounds;
+    std::vector<SceneObject*> BtmMenus;
+    SceneObject* CardObj = nullptr;
+    std::vector<SceneObject*> Cards;
+    std::vector<SceneObject*> Crcts;
+    std::vector<ImageSlot*> TimeDigs;
+    std::vector<ImageSlot*> FindDigs;
+    std::vector<SceneObject*> FennowObj;
+    SceneObject* TaviDigObj = nullptr;
+    std::vector<ImageSlot*> TaviDigs;
+    SceneObject* TomuDigObj = nullptr;
+    std::vector<ImageSlot*> TomuDigs;
+    ImageSlot* Board = nullptr;
+    std::vector<const Image*> BoardText;
+    int TurnCnt = 0;
+    bool taMoveFlag = false;
+    bool toMoveFlag = false;
+    std::vector<int>* CardNo = nullptr;
+    int CardCnt = 0;
+
+    void fields(FieldBinder& b) override;
+    void awake() override;
+    void update(float dt) override;
+    [[nodiscard]] const char* typeName() const override { return "GmMng"; }
+
+    void OpenCtr();
+    void FindCtr();
+    Routine CrctBlink(int no);
+    Routine ChangeTurn();
+    Routine ClearCtr();
+
+    // The deal alone, for tests: shuffles `identity` in place and returns the deck.
+    static std::vector<int> deal(std::vector<int>& identity, int cardCnt, Random& random);
+    static void resetStatics();
+
+  private:
+    void setUp();
+    [[nodiscard]] bool soundOn() const;
+};
+
+} // namespace qb

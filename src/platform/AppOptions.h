@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// The executable's command line. Every option is registered in one table (AppOptions.cpp); an option
+// without a member of its own lands in `extra` under its name without the dashes.
+struct AppOptions {
+    enum class Outcome { Run, Help, Version, Error };
+
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    std::string language; // "ja" or "en"; empty: from the system locale
+    PlatformKind platform = PlatformKind::Other;
+    std::string dataDir; // empty: the user's data folder
+    bool hasSeed = false;
+    std::uint64_t seed = 0;
+    bool headless = false;
+    std::string script;
+    std::string configFile;
+    std::string publisherUrl;
+    std::string contentDir;
+    bool help = false;
+    bool version = false;
+    std::map<std::string, std::string> extra;
+
+    // Accepts "--name value" and "--name=value". On Error, `error` says what was wrong.
+    static Outcome parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+    static std::string usage(const std::string& program);
+};
+
+} // namespace qb

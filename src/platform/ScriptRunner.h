@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/Log.h"
+#include "platform/Math.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class Engine;
+
+// Runs a test script against the engine on a simulated clock of 1/60 s frames, one step per line:
+//   wait SECONDS | wait-until-active NAME SECONDS | tap NAME | tap-at X Y | back | pause | resume | quit |
+//   screenshot FILE | expect-active NAME true|false | expect-setting KEY OP VALUE | expect-log TEXT
+// "#" starts a comment line. A failure reads "line N: <what was expected> / <what was found>".
+// Input steps (tap, tap-at, back) run one frame afterwards so the next step sees their effect.
+class ScriptRunner {
+  public:
+    // Returns "" on success, else "<what was expected> / <what was found>".
+    using Command = std::function<std::string(const std::vector<std::string>& args)>;
+    static constexpr float frameStep = 1.0F / 60.0F;
+    // Width of the frame that `tap-at` coordinates are given in.
+    static constexpr float referenceWidth = 640.0F;
+
+    struct Result {
+        bool ok = true;
+        std::string message;
+        int steps = 0;
+    };
+
+    // Screenshots land under `outputDir` unless their name is absolute.
+    ScriptRunner(Engine& engine, std::string outputDir);
+
+    void addCommand(const std::string& name, Command command);
+    // Runs one frame of `dt` seconds; by default engine.frame(). A windowed host also pumps its events.
+    void setFrameDriver(std::function<void(float)> driver) { driver_ = std::move(driver); }
+    // Keeps the simulated clock at real-time pace on every frame (a visible window), not only while a
+    // network request is outstanding.
+    void setRealTime(bool realTime) { realTime_ = realTime; }
+    // Replaces the wall clock (seconds) and the sleep, for tests.
+    void setClock(std::function<double()> now, std::function<void(double)> sleep);
+    // Log lines written before the runner existed (start-up), so expect-log sees them too.
+    void addEarlierLog(const std::vector<std::string>& lines);
+
+    Result runFile(const std::string& path);
+    Result run(const std::string& text);
+
+    // For commands: advance the simulated clock by whole frames, stopping early when the app quits.
+    void advance(double seconds);
+    void frame();
+    [[nodiscard]] double simulatedTime() const { return simTime_; }
+    [[nodiscard]] Vec2 referenceToDevice(float x, float y) const;
+    // Taps the centre of the front-most active object's collider; returns an error text or "".
+    std::string tapObject(const std::string& name);
+    [[nodiscard]] bool logContains(const std::string& text) const;
+
+  private:
+    struct Line {
+        int number = 0;
+        std::string command;
+        std::vector<std::string> args;
+        std::string rest; // everything after the command, trimmed
+    };
+    static bool tokenize(const std::string& text, Line& line, std::string& error);
+    [[nodiscard]] std::string validate(const Line& line) const;
+    std::string execute(const Line& line);
+    std::string expectSetting(const std::vector<std::string>& args) const;
+    std::string screenshot(const std::string& file);
+    std::string waitUntilActive(const std::string& name, double seconds);
+
+    Engine& engine_;
+    std::string outputDir_;
+    std::map<std::string, Command> commands_;
+    std::function<void(float)> driver_;
+    std::function<double()> now_;
+    std::function<void(double)> sleep_;
+    LogCapture log_;
+    std::vector<std::string> earlierLog_;
+    bool realTime_ = false;
+    bool pacing_ = false;
+    double paceReal_ = 0.0;
+    double paceSim_ = 0.0;
+    double simTime_ = 0.0;
+    float suspended_ = 0.0F;
+};
+
+} // namespace qb

@@ -1,0 +1,213 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qb {
+
+namespace {
+
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * MIX_MAX_VOLUME)); }
+
+} // namespace
+
+SdlAudio::SdlAudio(bool headless) {
+    if (headless && std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        const char* file = std::getenv("QUIBBET_AUDIO_FILE");
+        if (file != nullptr && *file != '\0') {
+            SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+            SDL_setenv("SDL_DISKAUDIOFILE", file, 1);
+        } else {
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+    }
+    if (openDevice()) {
+        return;
+    }
+    // A desktop without a sound card, a container, a CI machine: carry on with silent output.
+    Log::info("No sound device; using the dummy audio driver");
+    closeDevice();
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!openDevice()) {
+        Log::error(std::string("Sound is off: ") + Mix_GetError());
+        closeDevice();
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (Clip& c : clips_) {
+        if (c.chunk != nullptr) {
+            Mix_FreeChunk(c.chunk);
+        }
+        if (c.music != nullptr) {
+            Mix_FreeMusic(c.music);
+        }
+    }
+    closeDevice();
+}
+
+bool SdlAudio::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    subsystem_ = true;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        return false;
+    }
+    open_ = true;
+    Mix_AllocateChannels(channels);
+    return true;
+}
+
+void SdlAudio::closeDevice() {
+    if (open_) {
+        Mix_CloseAudio();
+        open_ = false;
+    }
+    if (subsystem_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+    }
+}
+
+int SdlAudio::load(const std::string& path) {
+    if (path.empty()) {
+        return 0;
+    }
+    const auto it = clipByPath_.find(path);
+    if (it != clipByPath_.end()) {
+        return it->second;
+    }
+    // Decoding waits for the first play: whether a clip is music is only known then.
+    clips_.push_back(Clip{path});
+    const int id = static_cast<int>(clips_.size()) - 1;
+    clipByPath_[path] = id;
+    return id;
+}
+
+Mix_Chunk* SdlAudio::chunk(Clip& c) {
+    if (c.chunk == nullptr && !c.failed) {
+        c.chunk = Mix_LoadWAV(c.path.c_str());
+        if (c.chunk == nullptr) {
+            c.failed = true;
+            Log::error("Cannot load the sound " + c.path + ": " + Mix_GetError());
+        }
+    }
+    return c.chunk;
+}
+
+Mix_Music* SdlAudio::music(Clip& c) {
+    if (c.music == nullptr && !c.failed) {
+        c.music = Mix_LoadMUS(c.path.c_str());
+        if (c.music == nullptr) {
+            c.failed = true;
+            Log::error("Cannot load the music " + c.path + ": " + Mix_GetError());
+        }
+    }
+    return c.music;
+}
+
+int SdlAudio::play(int clip, float volume, bool loop) {
+    if (clip <= 0 || clip >= static_cast<int>(clips_.size())) {
+        return 0;
+    }
+    const int id = nextVoice_++;
+    if (!open_) {
+        return id;
+    }
+    Clip& c = clips_[static_cast<std::size_t>(clip)];
+    if (loop) {
+        Mix_Music* m = music(c);
+        if (m != nullptr && Mix_PlayMusic(m, -1) == 0) {
+            // One music at a time: the one it replaces goes stale.
+            voices_.erase(musicVoice_);
+            Mix_VolumeMusic(mixVolume(volume));
+            musicVoice_ = id;
+            voices_[id] = Voice{-1};
+        }
+        return id;
+    }
+    Mix_Chunk* ch = chunk(c);
+    if (ch == nullptr) {
+        return id;
+    }
+    const int channel = Mix_PlayChannel(-1, ch, 0);
+    if (channel < 0 || channel >= channels) {
+        return id;
+    }
+    Mix_Volume(channel, mixVolume(volume));
+    // The channel's previous voice, if any, has ended and its handle goes stale.
+    voices_.erase(channelVoice_[static_cast<std::size_t>(channel)]);
+    channelVoice_[static_cast<std::size_t>(channel)] = id;
+    voices_[id] = Voice{channel};
+    return id;
+}
+
+void SdlAudio::setVolume(int voice, float volume) {
+    const auto it = voices_.find(voice);
+    if (!open_ || it == voices_.end()) {
+        return;
+    }
+    if (it->second.channel < 0) {
+        if (voice == musicVoice_) {
+            Mix_VolumeMusic(mixVolume(volume));
+        }
+    } else if (channelVoice_[static_cast<std::size_t>(it->second.channel)] == voice) {
+        Mix_Volume(it->second.channel, mixVolume(volume));
+    }
+}
+
+void SdlAudio::stop(int voice) {
+    const auto it = voices_.find(voice);
+    if (!open_ || it == voices_.end()) {
+        return;
+    }
+    if (it->second.channel < 0) {
+        if (voice == musicVoice_) {
+            Mix_HaltMusic();
+            musicVoice_ = 0;
+        }
+    } else if (channelVoice_[static_cast<std::size_t>(it->second.channel)] == voice) {
+        Mix_HaltChannel(it->second.channel);
+        channelVoice_[static_cast<std::size_t>(it->second.channel)] = 0;
+    }
+    voices_.erase(it);
+}
+
+bool SdlAudio::playing(int voice) const {
+    const auto it = voices_.find(voice);
+    if (!open_ || it == voices_.end()) {
+        return false;
+    }
+    if (it->second.channel < 0) {
+        return voice == musicVoice_ && Mix_PlayingMusic() != 0;
+    }
+    return channelVoice_[static_cast<std::size_t>(it->second.channel)] == voice &&
+           Mix_Playing(it->second.channel) != 0;
+}
+
+void SdlAudio::pauseAll(bool paused) {
+    if (!open_) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+} // namespace qb

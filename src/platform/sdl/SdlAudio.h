@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Audio.h"
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// Sound through SDL2_mixer. A clip played in a loop is music (one at a time, streamed); every other clip is
+// an effect on a mixer channel. Without a sound device it falls back to SDL's dummy driver, and without even
+// that it stays silent: the app never fails to start for want of sound.
+class SdlAudio final : public Audio {
+  public:
+    static constexpr int channels = 16;
+
+    // `headless`: use the dummy driver (or the disk driver writing to $QUIBBET_AUDIO_FILE) unless
+    // SDL_AUDIODRIVER names one.
+    explicit SdlAudio(bool headless);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+    SdlAudio(SdlAudio&&) = delete;
+    SdlAudio& operator=(SdlAudio&&) = delete;
+
+    int load(const std::string& path) override;
+    int play(int clip, float volume, bool loop) override;
+    void setVolume(int voice, float volume) override;
+    void stop(int voice) override;
+    [[nodiscard]] bool playing(int voice) const override;
+    void pauseAll(bool paused) override;
+
+    [[nodiscard]] bool open() const { return open_; }
+
+  private:
+    struct Clip {
+        std::string path;
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        bool failed = false;
+    };
+    struct Voice {
+        int channel = -1; // -1: the music
+    };
+    bool openDevice();
+    void closeDevice();
+    Mix_Chunk* chunk(Clip& c);
+    Mix_Music* music(Clip& c);
+
+    bool open_ = false;
+    bool subsystem_ = false;
+    std::vector<Clip> clips_{Clip{}}; // 0: no clip
+    std::map<std::string, int> clipByPath_;
+    std::map<int, Voice> voices_;
+    std::vector<int> channelVoice_ = std::vector<int>(channels, 0);
+    int musicVoice_ = 0;
+    int nextVoice_ = 1;
+};
+
+} // namespace qb

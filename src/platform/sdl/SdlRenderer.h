@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Renderer.h"
+#include "platform/sdl/SdlTextLayout.h"
+
+#include <SDL.h>
+
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qb {
+
+// Draws frames with SDL's software renderer into a picture of the emulated screen's size. The same picture
+// is captured and, in a window, shown scaled; so a headless run draws exactly what a window shows.
+class SdlRenderer final : public Renderer {
+  public:
+    // Text textures kept between frames; the least recently drawn go first.
+    static constexpr std::size_t maxCachedTexts = 256;
+
+    SdlRenderer(int width, int height, const std::string& fontPath);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+    SdlRenderer(SdlRenderer&&) = delete;
+    SdlRenderer& operator=(SdlRenderer&&) = delete;
+
+    [[nodiscard]] bool ok() const { return renderer_ != nullptr; }
+    bool render(const std::vector<DrawItem>& items, const std::string& capturePath) override;
+    [[nodiscard]] Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const override;
+
+    // The last drawn frame.
+    [[nodiscard]] SDL_Surface* frame() const { return surface_; }
+
+  private:
+    struct TextEntry {
+        std::string key;
+        SdlTextLayout::Lines lines;
+        std::vector<SDL_Texture*> textures; // one per line, made when first drawn
+        bool drawn = false;
+    };
+
+    SDL_Texture* texture(const Image& image);
+    void drawImage(const DrawItem& item);
+    void drawRect(const DrawItem& item);
+    void drawText(const DrawItem& item);
+    TextEntry& text(const std::string& text, int pixels, int wrapWidth) const;
+    static int pixelsOf(float fontPixels);
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<int, SDL_Texture*> images_; // by Image::id; null after a failed load
+    // The layout cache serves measureText too, hence mutable.
+    mutable SdlTextLayout layout_;
+    mutable std::list<TextEntry> texts_;
+    mutable std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+};
+
+} // namespace qb

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace qb {
+
+class SceneObject;
+
+// The screen adaptation's two calls into the publisher service. Returns false when there is no service
+// object, in which case the caller goes on by itself.
+bool startPublisherService(SceneObject* mibracObject);
+void layOutWebView();
+// The result screen's store-review request.
+void requestReview();
+// The loading screen's privacy button: opens the privacy page in the in-app web view.
+void openPrivacyPage();
+
+} // namespace qb

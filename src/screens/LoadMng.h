@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <string>
+
+namespace qb {
+
+class SceneObject;
+struct Template;
+struct TextElement;
+
+// The loading screen, which is also the title screen.
+class LoadMng final : public Component {
+  public:
+    static LoadMng* mng;
+
+    const Template* StartScene = nullptr;
+    SceneObject* LoadingTextObj = nullptr;
+    SceneObject* StartButton = nullptr;
+    SceneObject* PrivacyButton = nullptr;
+    SceneObject* ContactButton = nullptr;
+    TextElement* VersionText = nullptr;
+
+    void fields(FieldBinder& b) override;
+    void onEnable() override;
+    void onDestroy() override;
+    [[nodiscard]] const char* typeName() const override { return "LoadMng"; }
+
+    void Init();
+    void ChangeStart();
+    void MenuCtr(const std::string& type);
+    void ChangeColor(float trans);
+    void DisableEnd();
+
+    // The support mail address with its subject and body, percent-encoded.
+    static std::string contactMailUrl(const std::string& address, const std::string& version);
+};
+
+} // namespace qb

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// The configuration values: outside addresses, the publisher identifiers, leaderboard and ad identifiers.
+struct AppConfig {
+    std::string publisherServer;
+    std::string publisherWeb;
+    std::string storeWeb;
+    std::string socialPage;
+    std::string franchiseSite;
+    std::string supportMail;
+    std::string shareLink;
+    std::string Bundle;
+    std::string Path;
+    bool KidsFlag = true;
+    std::string leaderboard_8;
+    std::string leaderboard_16;
+    std::string appKey;
+    std::string AppOpenId;
+
+    // The values in force for this run.
+    static AppConfig current;
+
+    // Reads and checks every key; each missing key or value of the wrong kind becomes "file: key: what".
+    static bool parse(const nlohmann::json& doc, const std::string& file, AppConfig& out,
+                      std::vector<std::string>& errors);
+    static bool load(const std::string& file, AppConfig& out, std::vector<std::string>& errors);
+};
+
+} // namespace qb

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <string>
+
+namespace qb {
+
+// The app-wide manager: device identifier, the process lock, the back key and the quit clean-up.
+// Its advertising operations live with the ads.
+class CmnMng final : public Component {
+  public:
+    static CmnMng* mng;
+    static std::string UUID;
+    static bool processFlag;
+    static int InstCnt;
+    static int InstWaitCnt;
+    static bool RewardVideoIsReady;
+
+    bool AdInitFlag = false;
+
+    void onEnable() override;
+    void start() override;
+    void update(float dt) override;
+    void onQuit() override;
+    void onDestroy() override;
+    [[nodiscard]] const char* typeName() const override { return "CmnMng"; }
+
+    void makeUUIDmock();
+    // Quits the app at once, with the quit clean-up.
+    void quitApp();
+
+    // Advertising start-up (see the ads subsystem).
+    void AdInit();
+    void InitializedAds();
+    void ShowInterstitial();
+
+    static void resetStatics();
+
+  private:
+    void cleanUpShareCache();
+    bool cleaned_ = false;
+};
+
+} // namespace qb

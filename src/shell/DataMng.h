@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class AudioPlayer;
+class SceneObject;
+struct Image;
+
+// Owns the card faces, the background music and the record defaults written at start-up.
+class DataMng final : public Component {
+  public:
+    // The two-sided board reads the identity list up to entry 34.
+    static constexpr int minimumFaces = 35;
+
+    static DataMng* mng;
+    static std::string Area;
+    static AudioPlayer* mainBgm;
+    static SceneObject* mainBgmObj;
+    static std::vector<const Image*> clctCards;
+    static std::vector<int> cardNo;
+
+    int cardCnt = 0;
+
+    void awake() override;
+    void onDestroy() override;
+    [[nodiscard]] const char* typeName() const override { return "DataMng"; }
+
+    // The publisher checks are done: hand over to the ad start-up.
+    void AdSetting();
+
+    static void resetStatics();
+};
+
+} // namespace qb

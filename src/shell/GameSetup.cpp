@@ -1,0 +1,49 @@
+#include "shell/GameSetup.h"
+
+#include "match/CardMng.h"
+#include "match/GmMenu.h"
+#include "match/GmMng.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/DemoCard.h"
+#include "platform/Engine.h"
+#include "screens/LoadMng.h"
+#include "shell/AppConfig.h"
+#include "shell/CmnMng.h"
+#include "shell/DataMng.h"
+#include "shell/UiMng.h"
+
+namespace qb {
+
+void registerGameComponents(ComponentRegistry& registry) {
+    registry.add<DemoCard>("DemoCard");
+    registry.add<DataMng>("DataMng");
+    registry.add<UiMng>("UiMng");
+    registry.add<CmnMng>("CmnMng");
+    registry.add<GmMng>("GmMng");
+    registry.add<CardMng>("CardMng");
+    registry.add<GmMenu>("GmMenu");
+    registry.add<LoadMng>("LoadMng");
+}
+
+bool prepareGame(Engine& engine, const std::string& configFile, std::vector<std::string>& errors) {
+    const std::string file = configFile.empty() ? engine.contentDir() + "/config.json" : configFile;
+    bool ok = AppConfig::load(file, AppConfig::current, errors);
+    const auto faces = engine.images().folder("Cards").size();
+    if (faces < static_cast<std::size_t>(DataMng::minimumFaces)) {
+        errors.push_back(engine.contentDir() + "/Cards: " + std::to_string(faces) +
+                         " card faces found; the two-sided board needs at least " +
+                         std::to_string(DataMng::minimumFaces));
+        ok = false;
+    }
+    return ok;
+}
+
+void resetGameStatics() {
+    DataMng::resetStatics();
+    UiMng::resetStatics();
+    CmnMng::resetStatics();
+    GmMng::resetStatics();
+    LoadMng::mng = nullptr;
+}
+
+} // namespace qb

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace qb {
+
+struct Image;
+class SceneObject;
+
+// Fits the fixed portrait layout (640 reference pixels wide, 100 per world unit) to the device's screen.
+class UiMng final : public Component {
+  public:
+    static UiMng* mng;
+    static std::vector<const Image*> bestNums;
+    static std::vector<const Image*> gameNums;
+    static std::vector<const Image*> rsltNums;
+    static int targetWidth;
+    static float DispS;
+    static float screenH;
+    static float scrnHeight;
+    static int addTop;
+    static int addBot;
+    static bool safeArea;
+
+    SceneObject* MibracObject = nullptr;
+    std::vector<const Image*> BestNums;
+    std::vector<const Image*> GameNums;
+    std::vector<const Image*> RsltNums;
+    // Nodes of other screens' templates, named "Template/path": moving them moves every later screen.
+    std::string StartLogo;
+    std::string StartMenus;
+    std::string HowtoMenus;
+    std::string ClctMenus;
+    std::vector<std::string> GameMenus;
+    float pixelsToUnits = 100.0F;
+    std::vector<SceneObject*> Cnvs;
+
+    void fields(FieldBinder& b) override;
+    void awake() override;
+    void onDestroy() override;
+    [[nodiscard]] const char* typeName() const override { return "UiMng"; }
+
+    void UIControl();
+
+    // Half the visible height for a screen, with the height rounded half to even.
+    static float orthoSizeFor(int width, int height, int targetWidth, float pixelsToUnits);
+    static void resetStatics();
+
+  private:
+    Routine temporaryStartUp();
+    void placeY(const std::string& ref, float y);
+};
+
+} // namespace qb
