@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,26 @@ class Engine {
     [[nodiscard]] Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const;
     [[nodiscard]] const std::vector<DrawItem>& lastDrawList() const { return drawList_; }
 
+    // Optional platform services (share sheet, leaderboard, review, tracking, web view, ad SDKs), keyed by
+    // their interface type. The host installs them; tests install scripted ones. Null when not installed.
+    template <class T> void provide(std::shared_ptr<T> service) {
+        servicesByType_[std::type_index(typeid(T))] = std::move(service);
+    }
+    template <class T> [[nodiscard]] T* service() const {
+        const auto it = servicesByType_.find(std::type_index(typeid(T)));
+        return it == servicesByType_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    // The installed service, or a `Default` made, installed and returned on first use.
+    template <class T, class Default> T& serviceOr() {
+        if (T* found = service<T>()) {
+            return *found;
+        }
+        auto made = std::make_shared<Default>();
+        T& ref = *made;
+        provide<T>(std::move(made));
+        return ref;
+    }
+
   private:
     struct PointerEvent {
         bool down;
@@ -107,6 +129,7 @@ class Engine {
     void handleInput();
 
     EngineServices services_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> servicesByType_;
     Random random_;
     ImageLibrary images_;
     TemplateLibrary templates_;

@@ -85,21 +85,3 @@ void CmnMng::cleanUpShareCache() {
 }
 
 } // namespace qb
-
-namespace qb {
-
-// TEMPORARY start-up path until the ad networks exist: the ad start-up is taken as finished at once.
-void CmnMng::AdInit() {
-    Log::info("Ad start-up skipped: no ad networks in this build");
-    InitializedAds();
-}
-
-void CmnMng::ShowInterstitial() { Log::info("Interstitial requested: no ad networks in this build"); }
-
-void CmnMng::InitializedAds() {
-    if (LoadMng::mng != nullptr) {
-        LoadMng::mng->ChangeStart();
-    }
-}
-
-} // namespace qb

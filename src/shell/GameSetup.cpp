@@ -6,7 +6,9 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/DemoCard.h"
 #include "platform/Engine.h"
-#include "screens/LoadMng.h"
+#include "ads/AdsSetup.h"
+#include "publisher/PublisherSetup.h"
+#include "screens/ScreensSetup.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 #include "shell/DataMng.h"
@@ -22,7 +24,9 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<GmMng>("GmMng");
     registry.add<CardMng>("CardMng");
     registry.add<GmMenu>("GmMenu");
-    registry.add<LoadMng>("LoadMng");
+    registerScreensComponents(registry);
+    registerPublisherComponents(registry);
+    registerAdsComponents(registry);
 }
 
 bool prepareGame(Engine& engine, const std::string& configFile, std::vector<std::string>& errors) {
@@ -43,7 +47,9 @@ void resetGameStatics() {
     UiMng::resetStatics();
     CmnMng::resetStatics();
     GmMng::resetStatics();
-    LoadMng::mng = nullptr;
+    resetScreensStatics();
+    resetPublisherStatics();
+    resetAdsStatics();
 }
 
 } // namespace qb

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace qb {
+
+class ComponentRegistry;
+
+// The component types of this subsystem that templates may name.
+void registerPublisherComponents(ComponentRegistry& registry);
+// Clears this subsystem's class-wide state (tests start each case from a fresh app).
+void resetPublisherStatics();
+
+} // namespace qb

@@ -1,0 +1,68 @@
+#include "GameFixture.h"
+
+#include "shell/GameSetup.h"
+
+#include <vector>
+
+namespace qb::test {
+
+void GameFixture::SetUp() {
+    Log::setEcho(false);
+    resetGameStatics();
+    info.persistentDataPath = ::testing::TempDir() + "quibbet-data";
+    info.temporaryCachePath = ::testing::TempDir() + "quibbet-cache";
+}
+
+void GameFixture::TearDown() {
+    engine.reset();
+    resetGameStatics();
+    Log::setEcho(true);
+}
+
+void GameFixture::makeEngine(std::uint64_t seed) {
+    engine.reset();
+    platform = std::make_unique<Platform>(info);
+    EngineServices services;
+    services.settings = &settings;
+    services.audio = &audio;
+    services.platform = platform.get();
+    services.http = http;
+    engine = std::make_unique<Engine>(services, seed);
+    engine->setScreenSize(720, 1280);
+    registerGameComponents(engine->components());
+    std::vector<std::string> errors;
+    const bool loaded = engine->loadContent(std::string(QUIBBET_TEST_SOURCE_DIR) + "/content", errors) &&
+                        prepareGame(*engine, "", errors);
+    ASSERT_TRUE(loaded) << (errors.empty() ? std::string("content did not load") : errors.front());
+}
+
+void GameFixture::startApp(std::uint64_t seed) {
+    makeEngine(seed);
+    ASSERT_NE(engine->instantiate("Main"), nullptr);
+}
+
+void GameFixture::step(double seconds) {
+    const long count = std::lround(seconds / frameStep);
+    for (long i = 0; i < count && !engine->quitRequested(); ++i) {
+        engine->frame(frameStep);
+    }
+}
+
+void GameFixture::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        engine->frame(frameStep);
+    }
+}
+
+void GameFixture::tap(const std::string& name) {
+    Scene& scene = engine->scene();
+    const SceneObject* obj = scene.findActive(name);
+    ASSERT_NE(obj, nullptr) << "no active object named " << name;
+    const PixelRect r = obj->collider ? scene.colliderRect(*obj) : scene.screenRect(*obj);
+    engine->tapAt(r.x + r.w * 0.5F, r.y + r.h * 0.5F);
+    engine->frame(frameStep);
+}
+
+bool GameFixture::active(const std::string& name) const { return engine->scene().findActive(name) != nullptr; }
+
+} // namespace qb::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/NullAudio.h"
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace qb::test {
+
+// A whole app on a simulated clock: the real content, an in-memory settings store, no sound, no network
+// unless a test hands one in. Class-wide state is reset before and after each test.
+class GameFixture : public ::testing::Test {
+  protected:
+    static constexpr float frameStep = 1.0F / 60.0F;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the engine (call again after changing `info`, `settings` or `http`) and loads the content.
+    void makeEngine(std::uint64_t seed = 1);
+    // makeEngine() and instantiates the first scene.
+    void startApp(std::uint64_t seed = 1);
+    // Steps whole frames of 1/60 s.
+    void step(double seconds);
+    void frames(int count);
+    // Taps the centre of the front-most active object of that name (its collider when it has one) and runs
+    // one frame. Fails the test when no such object is active.
+    void tap(const std::string& name);
+    [[nodiscard]] bool active(const std::string& name) const;
+    [[nodiscard]] bool logged(const std::string& text) const { return log.contains(text); }
+
+    PlatformInfo info;
+    MemorySettingsStore settings;
+    NullAudio audio;
+    HttpClient* http = nullptr;
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Engine> engine;
+    LogCapture log;
+};
+
+} // namespace qb::test
