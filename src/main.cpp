@@ -1,1 +1,101 @@
-int main() { return 0; }
+// The desktop game: parses the command line, starts the SDL host and plays (or runs a test script).
+#include "match/MatchScriptCommands.h"
+#include "platform/AppOptions.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ScriptRunner.h"
+#include "platform/sdl/SdlHost.h"
+#include "shell/AppConfig.h"
+#include "shell/GameSetup.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// --content, else the installed copy next to the executable (<prefix>/share/quibbet/content), else the
+// source tree's folder for a run from the build tree.
+std::string findContent(const qb::AppOptions& options) {
+    if (!options.contentDir.empty()) {
+        return options.contentDir;
+    }
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "quibbet" / "content";
+        if (fs::exists(installed / "templates", ec)) {
+            return installed.string();
+        }
+    }
+    return QUIBBET_SOURCE_CONTENT;
+}
+
+int run(const qb::AppOptions& options) {
+    // Start-up lines are kept so a script's expect-log sees them too.
+    qb::LogCapture startLog;
+    const std::string content = findContent(options);
+    qb::SdlHost host(options);
+    std::string error;
+    if (!host.init(content, error)) {
+        std::cerr << "quibbet: " << error << "\n";
+        return 1;
+    }
+    qb::Engine& engine = host.engine();
+    qb::registerGameComponents(engine.components());
+    std::vector<std::string> errors;
+    const bool loaded = engine.loadContent(content, errors);
+    const bool prepared = loaded && qb::prepareGame(engine, options.configFile, errors);
+    if (!prepared) {
+        std::cerr << "quibbet: cannot start, the content in " << content << " has problems:\n";
+        for (const auto& e : errors) {
+            std::cerr << "  " << e << "\n";
+        }
+        return 1;
+    }
+    if (!options.publisherUrl.empty()) {
+        // A development server serves both the information queries and the web pages.
+        qb::AppConfig::current.publisherServer = options.publisherUrl;
+        qb::AppConfig::current.publisherWeb = options.publisherUrl;
+    }
+    const bool haveGame = engine.templates().find("Main") != nullptr;
+    if (engine.instantiate(haveGame ? "Main" : "Demo") == nullptr) {
+        std::cerr << "quibbet: the content has no first scene (template \"Main\")\n";
+        return 1;
+    }
+    if (options.script.empty()) {
+        host.runInteractive();
+        return 0;
+    }
+    std::error_code ec;
+    qb::ScriptRunner runner(engine, fs::current_path(ec).string());
+    runner.addEarlierLog(startLog.lines());
+    qb::addMatchScriptCommands(runner, engine);
+    return host.runScript(runner, options.script);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    qb::AppOptions options;
+    std::string error;
+    switch (qb::AppOptions::parse(args, options, error)) {
+    case qb::AppOptions::Outcome::Help:
+        std::cout << qb::AppOptions::usage("quibbet");
+        return 0;
+    case qb::AppOptions::Outcome::Version:
+        std::cout << "quibbet " << QUIBBET_VERSION << "\n";
+        return 0;
+    case qb::AppOptions::Outcome::Error:
+        std::cerr << "quibbet: " << error << "\n\n" << qb::AppOptions::usage("quibbet");
+        return 2;
+    case qb::AppOptions::Outcome::Run:
+        break;
+    }
+    return run(options);
+}

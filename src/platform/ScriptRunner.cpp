@@ -26,10 +26,18 @@ struct Arity {
 
 const std::map<std::string, Arity>& builtins() {
     static const std::map<std::string, Arity> table{
-        {"wait", {1, 1}},           {"wait-until-active", {2, 2}}, {"tap", {1, 1}},
-        {"tap-at", {2, 2}},         {"back", {0, 0}},              {"pause", {0, 0}},
-        {"resume", {0, 0}},         {"quit", {0, 0}},              {"screenshot", {1, 1}},
-        {"expect-active", {2, 2}},  {"expect-setting", {3, 3}},    {"expect-log", {1, 1000}},
+        {"wait", {1, 1}},
+        {"wait-until-active", {2, 2}},
+        {"tap", {1, 1}},
+        {"tap-at", {2, 2}},
+        {"back", {0, 0}},
+        {"pause", {0, 0}},
+        {"resume", {0, 0}},
+        {"quit", {0, 0}},
+        {"screenshot", {1, 1}},
+        {"expect-active", {2, 2}},
+        {"expect-setting", {3, 3}},
+        {"expect-log", {1, 1000}},
     };
     return table;
 }
@@ -86,7 +94,9 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string outputDir)
       }),
       sleep_([](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }) {}
 
-void ScriptRunner::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+void ScriptRunner::addCommand(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
 
 void ScriptRunner::setClock(std::function<double()> now, std::function<void(double)> sleep) {
     now_ = std::move(now);
@@ -274,7 +284,12 @@ std::string ScriptRunner::tapObject(const std::string& name) {
     if (obj == nullptr) {
         return "an active object named \"" + name + "\" / none";
     }
-    const PixelRect r = obj->collider ? scene.colliderRect(*obj) : scene.screenRect(*obj);
+    return tapObject(*obj);
+}
+
+std::string ScriptRunner::tapObject(const SceneObject& obj) {
+    Scene& scene = engine_.scene();
+    const PixelRect r = obj.collider ? scene.colliderRect(obj) : scene.screenRect(obj);
     engine_.tapAt(r.x + r.w * 0.5F, r.y + r.h * 0.5F);
     frame();
     return {};
@@ -329,7 +344,8 @@ std::string ScriptRunner::expectSetting(const std::vector<std::string>& args) co
     }
     if (wanted.find('.') != std::string::npos && parseNumber(wanted, number)) {
         const float found = store.getFloat(key);
-        return compare(found, op, static_cast<float>(number)) ? std::string{} : expected + formatSeconds(found);
+        return compare(found, op, static_cast<float>(number)) ? std::string{}
+                                                              : expected + formatSeconds(found);
     }
     const std::string found = store.getString(key);
     return compare(found, op, wanted) ? std::string{} : expected + "\"" + found + "\"";

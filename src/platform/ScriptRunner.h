@@ -11,6 +11,7 @@
 namespace qb {
 
 class Engine;
+class SceneObject;
 
 // Runs a test script against the engine on a simulated clock of 1/60 s frames, one step per line:
 //   wait SECONDS | wait-until-active NAME SECONDS | tap NAME | tap-at X Y | back | pause | resume | quit |
@@ -55,6 +56,8 @@ class ScriptRunner {
     [[nodiscard]] Vec2 referenceToDevice(float x, float y) const;
     // Taps the centre of the front-most active object's collider; returns an error text or "".
     std::string tapObject(const std::string& name);
+    // Taps the centre of this object (its collider when it has one) through the normal tap routing.
+    std::string tapObject(const SceneObject& obj);
     [[nodiscard]] bool logContains(const std::string& text) const;
 
   private:

@@ -63,6 +63,8 @@ void GameFixture::tap(const std::string& name) {
     engine->frame(frameStep);
 }
 
-bool GameFixture::active(const std::string& name) const { return engine->scene().findActive(name) != nullptr; }
+bool GameFixture::active(const std::string& name) const {
+    return engine->scene().findActive(name) != nullptr;
+}
 
 } // namespace qb::test

@@ -12,8 +12,8 @@ TEST_F(AppStart, ReachesTheStartButton) {
     startApp();
     step(3.0);
     EXPECT_TRUE(active("LoadScene"));
-    EXPECT_TRUE(active("StartBtn"));
-    EXPECT_FALSE(active("LoadingText"));
+    EXPECT_TRUE(active("StartButton"));
+    EXPECT_FALSE(active("LoadingTextObj"));
     EXPECT_EQ(settings.getInt("recBestScr0"), 0);
 }
 

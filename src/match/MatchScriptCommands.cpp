@@ -1,0 +1,66 @@
+#include "match/MatchScriptCommands.h"
+
+#include "match/CardMng.h"
+#include "match/GmMng.h"
+#include "platform/Engine.h"
+#include "platform/ScriptRunner.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+namespace {
+
+void collectFaceDown(const SceneObject& obj, std::vector<CardMng*>& out) {
+    if (!obj.activeSelf()) {
+        return;
+    }
+    if (auto* card = obj.getComponent<CardMng>();
+        card != nullptr && !card->faceUp() && obj.collider && obj.collider->enabled) {
+        out.push_back(card);
+    }
+    for (const auto& child : obj.children()) {
+        collectFaceDown(*child, out);
+    }
+}
+
+int faceOf(const CardMng& card) {
+    const auto& box = GmMng::CardBox;
+    return card.No >= 0 && static_cast<std::size_t>(card.No) < box.size()
+               ? box[static_cast<std::size_t>(card.No)]
+               : -1;
+}
+
+std::string tapTwo(ScriptRunner& runner, Engine& engine, bool samePair) {
+    std::vector<CardMng*> cards;
+    collectFaceDown(engine.scene().root(), cards);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        for (std::size_t j = i + 1; j < cards.size(); ++j) {
+            if ((faceOf(*cards[i]) == faceOf(*cards[j])) != samePair) {
+                continue;
+            }
+            const std::string first = runner.tapObject(cards[i]->gameObject());
+            if (!first.empty()) {
+                return first;
+            }
+            return runner.tapObject(cards[j]->gameObject());
+        }
+    }
+    return std::string(samePair ? "two face-down cards that pair" : "two face-down cards that differ") +
+           " / none on the board";
+}
+
+} // namespace
+
+void addMatchScriptCommands(ScriptRunner& runner, Engine& engine) {
+    runner.addCommand("tap-pair", [&runner, &engine](const std::vector<std::string>& /*args*/) {
+        return tapTwo(runner, engine, true);
+    });
+    runner.addCommand("tap-miss", [&runner, &engine](const std::vector<std::string>& /*args*/) {
+        return tapTwo(runner, engine, false);
+    });
+}
+
+} // namespace qb

@@ -1,0 +1,340 @@
+#include "platform/sdl/SdlHost.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ScriptRunner.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "platform/sdl/DesktopPlatform.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sqlite/SqliteSettingsStore.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace qb {
+
+namespace {
+
+constexpr float frameSeconds = 1.0F / 60.0F;
+
+double nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool hasDisplayEnvironment() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0') ||
+           (driver != nullptr && *driver != '\0');
+}
+
+} // namespace
+
+SdlHost::SdlHost(AppOptions options) : options_(std::move(options)) {}
+
+SdlHost::~SdlHost() {
+    engine_.reset();
+    renderer_.reset();
+    audio_.reset();
+    http_.reset();
+    settings_.reset();
+    if (screenTexture_ != nullptr) {
+        SDL_DestroyTexture(screenTexture_);
+    }
+    if (windowRenderer_ != nullptr) {
+        SDL_DestroyRenderer(windowRenderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (sdlStarted_) {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool SdlHost::init(const std::string& contentDir, std::string& error) {
+    if (options_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    } else if (!hasDisplayEnvironment()) {
+        error =
+            "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set). Run with --headless for a run "
+            "without a window, or start the game under a display server, e.g. `xvfb-run -a quibbet`.";
+        return false;
+    }
+    // A touch must arrive once, as a touch, and never again as a mouse click (and the other way round).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = std::string("Cannot start SDL: ") + SDL_GetError() +
+                (options_.headless ? "" : ". Run with --headless if there is no display.");
+        return false;
+    }
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) {
+        error = std::string("Cannot start the text renderer: ") + TTF_GetError();
+        return false;
+    }
+    if (!options_.headless && !openWindow(error)) {
+        return false;
+    }
+
+    PlatformInfo info = DesktopPlatform::describe(options_);
+    settings_ = SqliteSettingsStore::open(info.persistentDataPath + "/settings.db");
+    audio_ = std::make_unique<SdlAudio>(options_.headless);
+    // A scripted run never opens the system browser: the addresses are logged and recorded instead.
+    platform_ = std::make_unique<DesktopPlatform>(std::move(info), options_.script.empty());
+    renderer_ = std::make_unique<SdlRenderer>(options_.screenWidth, options_.screenHeight,
+                                              contentDir + "/fonts/MTLmr3m.ttf");
+    if (!renderer_->ok()) {
+        error = "Cannot create the renderer";
+        return false;
+    }
+    http_ = std::make_unique<CurlHttpClient>();
+
+    EngineServices services;
+    services.settings = settings_.get();
+    services.audio = audio_.get();
+    services.platform = platform_.get();
+    services.renderer = renderer_.get();
+    services.http = http_.get();
+    const std::uint64_t seed = options_.hasSeed ? options_.seed
+                                                : static_cast<std::uint64_t>(SDL_GetTicks64()) ^
+                                                      static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
+    engine_ = std::make_unique<Engine>(services, seed);
+    engine_->setScreenSize(options_.screenWidth, options_.screenHeight);
+    return true;
+}
+
+bool SdlHost::openWindow(std::string& error) {
+    int w = options_.screenWidth;
+    int h = options_.screenHeight;
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // The phone's aspect, as large as fits in nine tenths of the desktop.
+        const double k = std::min({1.0, usable.w * 0.9 / w, usable.h * 0.9 / h});
+        w = std::max(1, static_cast<int>(std::lround(w * k)));
+        h = std::max(1, static_cast<int>(std::lround(h * k)));
+    }
+    window_ = SDL_CreateWindow("Quibbet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        error = std::string("Cannot open the window: ") + SDL_GetError() +
+                ". Run with --headless if there is no display.";
+        return false;
+    }
+    windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (windowRenderer_ == nullptr) {
+        windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (windowRenderer_ == nullptr) {
+        error = std::string("Cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    screenTexture_ = SDL_CreateTexture(windowRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       options_.screenWidth, options_.screenHeight);
+    if (screenTexture_ == nullptr) {
+        error = std::string("Cannot create the screen texture: ") + SDL_GetError();
+        return false;
+    }
+    updateLetterbox();
+    return true;
+}
+
+void SdlHost::updateLetterbox() {
+    if (window_ == nullptr) {
+        return;
+    }
+    int ow = 0;
+    int oh = 0;
+    SDL_GetRendererOutputSize(windowRenderer_, &ow, &oh);
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pixelRatio_ = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0F;
+    const double k = std::min(static_cast<double>(ow) / options_.screenWidth,
+                              static_cast<double>(oh) / options_.screenHeight);
+    letterbox_.w = std::max(1, static_cast<int>(std::lround(options_.screenWidth * k)));
+    letterbox_.h = std::max(1, static_cast<int>(std::lround(options_.screenHeight * k)));
+    letterbox_.x = (ow - letterbox_.w) / 2;
+    letterbox_.y = (oh - letterbox_.h) / 2;
+}
+
+SDL_FPoint SdlHost::windowToDevice(float wx, float wy) const {
+    const float ox = wx * pixelRatio_;
+    const float oy = wy * pixelRatio_;
+    const float kx = static_cast<float>(options_.screenWidth) / static_cast<float>(letterbox_.w);
+    const float ky = static_cast<float>(options_.screenHeight) / static_cast<float>(letterbox_.h);
+    return SDL_FPoint{(ox - static_cast<float>(letterbox_.x)) * kx,
+                      (oy - static_cast<float>(letterbox_.y)) * ky};
+}
+
+void SdlHost::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        engine_->requestQuit();
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            engine_->pressBack();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+            const SDL_FPoint p =
+                windowToDevice(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                engine_->pointerDown(p.x, p.y);
+            } else {
+                engine_->pointerUp(p.x, p.y);
+            }
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const SDL_FPoint p =
+            windowToDevice(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        if (e.type == SDL_FINGERDOWN) {
+            engine_->pointerDown(p.x, p.y);
+        } else {
+            engine_->pointerUp(p.x, p.y);
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            engine_->setPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            engine_->setPaused(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            updateLetterbox();
+            present();
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        handleEvent(e);
+    }
+}
+
+void SdlHost::present() {
+    if (window_ == nullptr || renderer_ == nullptr || renderer_->frame() == nullptr) {
+        return;
+    }
+    SDL_Surface* frame = renderer_->frame();
+    SDL_UpdateTexture(screenTexture_, nullptr, frame->pixels, frame->pitch);
+    SDL_SetRenderDrawColor(windowRenderer_, 24, 20, 32, 255);
+    SDL_RenderClear(windowRenderer_);
+    SDL_RenderCopy(windowRenderer_, screenTexture_, nullptr, &letterbox_);
+    SDL_RenderPresent(windowRenderer_);
+}
+
+void SdlHost::stepFrame(float dt) {
+    engine_->frame(dt);
+    present();
+}
+
+void SdlHost::runInteractive() {
+    double last = nowSeconds();
+    bool resumed = true;
+    while (!engine_->quitRequested()) {
+        if (engine_->paused()) {
+            // A suspended phone app gets no frames: sleep until something happens to the window.
+            SDL_Event e;
+            if (SDL_WaitEvent(&e) != 0) {
+                handleEvent(e);
+            }
+            pumpEvents();
+            resumed = true;
+            continue;
+        }
+        const double due = engine_->secondsUntilDue();
+        bool idleForever = false;
+        if (due > frameSeconds) {
+            // Nothing changes the picture before `due` (or ever): wait for input or that moment.
+            idleForever = std::isinf(due);
+            const int timeoutMs = idleForever ? -1 : static_cast<int>(std::ceil(due * 1000.0));
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, timeoutMs) != 0) {
+                handleEvent(e);
+            }
+        }
+        pumpEvents();
+        if (engine_->quitRequested() || engine_->paused()) {
+            continue;
+        }
+        const double now = nowSeconds();
+        double elapsed = now - last;
+        last = now;
+        if (resumed || idleForever) {
+            // Time spent suspended or with nothing scheduled moves nothing on.
+            elapsed = frameSeconds;
+            resumed = false;
+        }
+        // After an idle wait for a routine's due time, catch the clock up in capped steps so the wait lasts
+        // what it says.
+        while (elapsed > static_cast<double>(Engine::maxFrameStep)) {
+            engine_->frame(Engine::maxFrameStep);
+            elapsed -= static_cast<double>(Engine::maxFrameStep);
+        }
+        stepFrame(static_cast<float>(elapsed));
+        if (window_ != nullptr && windowRenderer_ != nullptr) {
+            // Without vsync, cap at 60 frames a second so a running clock never spins a core.
+            const double spent = nowSeconds() - now;
+            if (spent < frameSeconds) {
+                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+            }
+        }
+    }
+    engine_->shutdown();
+}
+
+int SdlHost::runScript(ScriptRunner& runner, const std::string& path) {
+    if (window_ != nullptr) {
+        runner.setRealTime(true);
+        runner.setFrameDriver([this](float dt) {
+            pumpEvents();
+            stepFrame(dt);
+        });
+    }
+    const ScriptRunner::Result result = runner.runFile(path);
+    engine_->shutdown();
+    if (!result.ok) {
+        Log::error("Script " + path + ": " + result.message);
+        return 1;
+    }
+    Log::info("Script " + path + " passed (" + std::to_string(result.steps) + " steps)");
+    return 0;
+}
+
+} // namespace qb

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/AppOptions.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace qb {
+
+class CurlHttpClient;
+class DesktopPlatform;
+class Engine;
+class ScriptRunner;
+class SdlAudio;
+class SdlRenderer;
+class SqliteSettingsStore;
+
+// The desktop host: SDL, the services of a desktop run, the engine, and the loops that drive it. Frames are
+// drawn into a picture of the emulated phone screen; a window (unless headless) shows it letterboxed.
+class SdlHost {
+  public:
+    explicit SdlHost(AppOptions options);
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+    SdlHost(SdlHost&&) = delete;
+    SdlHost& operator=(SdlHost&&) = delete;
+
+    // SDL, the window, the services and the engine; on failure `error` says what and how to fix it.
+    bool init(const std::string& contentDir, std::string& error);
+    Engine& engine() { return *engine_; }
+
+    // Plays until the app quits. Sleeps whenever nothing can change the picture.
+    void runInteractive();
+    // Drives a script: on the simulated clock headless, in real time in a window. Returns the exit code.
+    int runScript(ScriptRunner& runner, const std::string& path);
+
+  private:
+    bool openWindow(std::string& error);
+    void handleEvent(const SDL_Event& e);
+    void pumpEvents();
+    void present();
+    void updateLetterbox();
+    [[nodiscard]] SDL_FPoint windowToDevice(float wx, float wy) const;
+    void stepFrame(float dt);
+
+    AppOptions options_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* windowRenderer_ = nullptr;
+    SDL_Texture* screenTexture_ = nullptr;
+    SDL_Rect letterbox_{0, 0, 0, 0};
+    float pixelRatio_ = 1.0F; // output pixels per window coordinate (HiDPI)
+    std::unique_ptr<SqliteSettingsStore> settings_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<DesktopPlatform> platform_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<Engine> engine_;
+};
+
+} // namespace qb
