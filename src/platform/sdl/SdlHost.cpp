@@ -100,6 +100,7 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         error = "Cannot create the renderer";
         return false;
     }
+    renderer_->setOnlyCaptures(options_.headless);
     http_ = std::make_unique<CurlHttpClient>();
 
     EngineServices services;

@@ -172,6 +172,9 @@ bool SdlRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     if (renderer_ == nullptr) {
         return false;
     }
+    if (onlyCaptures_ && capturePath.empty()) {
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const DrawItem& item : items) {

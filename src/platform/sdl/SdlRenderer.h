@@ -30,6 +30,10 @@ class SdlRenderer final : public Renderer {
     bool render(const std::vector<DrawItem>& items, const std::string& capturePath) override;
     [[nodiscard]] Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const override;
 
+    // Headless runs draw only the frames that are captured: nobody sees the others, and drawing a tall
+    // phone screen in software costs tens of milliseconds a frame.
+    void setOnlyCaptures(bool only) { onlyCaptures_ = only; }
+
     // The last drawn frame.
     [[nodiscard]] SDL_Surface* frame() const { return surface_; }
 
@@ -48,6 +52,7 @@ class SdlRenderer final : public Renderer {
     TextEntry& text(const std::string& text, int pixels, int wrapWidth) const;
     static int pixelsOf(float fontPixels);
 
+    bool onlyCaptures_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<int, SDL_Texture*> images_; // by Image::id; null after a failed load

@@ -1,0 +1,113 @@
+// The real executable, run as a person or CI would: options, exit codes, screenshots, sound fallback.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+RunResult runExe(const std::string& envPrefix, const std::string& args) {
+    const std::string cmd = envPrefix + " '" + std::string(QUIBBET_EXE) + "' " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) {
+        return r;
+    }
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) {
+        r.output.append(buf.data(), n);
+    }
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Executable : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("quibbet-e2e-" + std::string(::testing::UnitTest::GetInstance()
+                                                                                  ->current_test_info()
+                                                                                  ->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    std::string script(const std::string& text) const {
+        const fs::path p = dir / "steps.qs";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    std::string headless(const std::string& extra) const {
+        return "--headless --seed 3 --data-dir '" + (dir / "data").string() + "' " + extra;
+    }
+    fs::path dir;
+};
+
+TEST_F(Executable, BadOptionsPrintTheUsageAndExitTwo) {
+    for (const char* bad : {"--bogus", "--screen 12x", "--screen 720", "--seed abc", "--lang fr",
+                            "--platform windows", "--script"}) {
+        const RunResult r = runExe("", bad);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.output.find("Usage: quibbet"), std::string::npos) << bad;
+    }
+    const RunResult version = runExe("", "--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("quibbet 1."), std::string::npos);
+}
+
+TEST_F(Executable, WithoutADisplayItNamesTheRemedy) {
+    const RunResult r = runExe("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST_F(Executable, AFailedStepExitsOneWithItsLine) {
+    const RunResult r = runExe("", headless("--script '" + script("wait 0.5\nexpect-active NoSuchThing true\n") + "'"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}
+
+TEST_F(Executable, ScreenshotHasTheEmulatedSizeAndAPicture) {
+    const fs::path shot = dir / "title.png";
+    const RunResult r = runExe("", headless("--screen 1080x2340 --script '" +
+                                            script("wait 3\nscreenshot " + shot.string() + "\n") + "'"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 1080);
+    EXPECT_EQ(s->h, 2340);
+    std::set<Uint32> colours;
+    for (int y = 0; y < s->h; y += 37) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; x += 29) {
+            colours.insert(row[x]);
+        }
+    }
+    SDL_FreeSurface(s);
+    EXPECT_GT(colours.size(), 50U);
+}
+
+TEST_F(Executable, NoSoundDeviceFallsBackToTheDummyDriver) {
+    const RunResult r = runExe("SDL_AUDIODRIVER=no-such-driver", headless("--script '" + script("wait 1\n") + "'"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("No sound device; using the dummy audio driver"), std::string::npos) << r.output;
+}
+
+} // namespace
