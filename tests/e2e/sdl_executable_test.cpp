@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -40,9 +42,8 @@ RunResult runExe(const std::string& envPrefix, const std::string& args) {
 class Executable : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("quibbet-e2e-" + std::string(::testing::UnitTest::GetInstance()
-                                                                                  ->current_test_info()
-                                                                                  ->name()));
+        dir = fs::path(::testing::TempDir()) /
+              ("quibbet-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -76,7 +77,8 @@ TEST_F(Executable, WithoutADisplayItNamesTheRemedy) {
 }
 
 TEST_F(Executable, AFailedStepExitsOneWithItsLine) {
-    const RunResult r = runExe("", headless("--script '" + script("wait 0.5\nexpect-active NoSuchThing true\n") + "'"));
+    const RunResult r =
+        runExe("", headless("--script '" + script("wait 0.5\nexpect-active NoSuchThing true\n") + "'"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
 }
@@ -95,7 +97,8 @@ TEST_F(Executable, ScreenshotHasTheEmulatedSizeAndAPicture) {
     EXPECT_EQ(s->h, 2340);
     std::set<Uint32> colours;
     for (int y = 0; y < s->h; y += 37) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; x += 29) {
             colours.insert(row[x]);
         }
@@ -105,9 +108,34 @@ TEST_F(Executable, ScreenshotHasTheEmulatedSizeAndAPicture) {
 }
 
 TEST_F(Executable, NoSoundDeviceFallsBackToTheDummyDriver) {
-    const RunResult r = runExe("SDL_AUDIODRIVER=no-such-driver", headless("--script '" + script("wait 1\n") + "'"));
+    const RunResult r =
+        runExe("SDL_AUDIODRIVER=no-such-driver", headless("--script '" + script("wait 1\n") + "'"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("No sound device; using the dummy audio driver"), std::string::npos) << r.output;
+}
+
+// The window draws the same frames as a headless run: a screenshot under a virtual display matches one taken
+// without a display, byte for byte.
+TEST_F(Executable, WindowUnderXvfbShowsWhatHeadlessShows) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const fs::path windowShot = dir / "window.png";
+    const fs::path headlessShot = dir / "headless.png";
+    const std::string data = " --seed 3 --data-dir '" + (dir / "data").string() + "'";
+    const RunResult w =
+        runExe("xvfb-run -a",
+               data + " --script '" + script("wait 3\nscreenshot " + windowShot.string() + "\n") + "'");
+    ASSERT_EQ(w.exitCode, 0) << w.output;
+    const RunResult h = runExe(
+        "", headless("--script '" + script("wait 3\nscreenshot " + headlessShot.string() + "\n") + "'"));
+    ASSERT_EQ(h.exitCode, 0) << h.output;
+    std::ifstream a(windowShot, std::ios::binary);
+    std::ifstream b(headlessShot, std::ios::binary);
+    const std::string bytesA((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string bytesB((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytesA.empty());
+    EXPECT_EQ(bytesA, bytesB);
 }
 
 } // namespace
