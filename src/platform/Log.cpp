@@ -14,8 +14,12 @@ bool& Log::echo() {
     return value;
 }
 
-void Log::info(const std::string& line) { write(LogLevel::Info, line); }
-void Log::error(const std::string& line) { write(LogLevel::Error, line); }
+void Log::info(const std::string& line) {
+    write(LogLevel::Info, line);
+}
+void Log::error(const std::string& line) {
+    write(LogLevel::Error, line);
+}
 
 void Log::write(LogLevel level, const std::string& line) {
     if (echo()) {
@@ -45,14 +49,23 @@ void Log::removeSink(int handle) {
     }
 }
 
-void Log::setEcho(bool value) { echo() = value; }
+void Log::setEcho(bool value) {
+    echo() = value;
+}
 
 LogCapture::LogCapture()
-    : handle_(Log::addSink([this](LogLevel, const std::string& line) { lines_.push_back(line); })) {}
+    : handle_(Log::addSink([this](LogLevel level, const std::string& line) {
+          lines_.push_back(line);
+          errors_ += level == LogLevel::Error ? 1 : 0;
+      })) {}
 
-LogCapture::~LogCapture() { Log::removeSink(handle_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(handle_);
+}
 
-bool LogCapture::contains(const std::string& text) const { return count(text) > 0; }
+bool LogCapture::contains(const std::string& text) const {
+    return count(text) > 0;
+}
 
 int LogCapture::count(const std::string& text) const {
     int n = 0;

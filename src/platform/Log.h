@@ -44,11 +44,17 @@ class LogCapture {
     [[nodiscard]] bool contains(const std::string& text) const;
     [[nodiscard]] int count(const std::string& text) const;
     [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
-    void clear() { lines_.clear(); }
+    // Lines written at error level.
+    [[nodiscard]] int errorCount() const { return errors_; }
+    void clear() {
+        lines_.clear();
+        errors_ = 0;
+    }
 
   private:
     int handle_;
     std::vector<std::string> lines_;
+    int errors_ = 0;
 };
 
 } // namespace qb
