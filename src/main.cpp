@@ -46,16 +46,23 @@ int run(const qb::AppOptions& options) {
         return 1;
     }
     qb::Engine& engine = host.engine();
+    qb::Log::info("Content: " + content);
     qb::registerGameComponents(engine.components());
     std::vector<std::string> errors;
-    const bool loaded = engine.loadContent(content, errors);
-    const bool prepared = loaded && qb::prepareGame(engine, options.configFile, errors);
-    if (!prepared) {
+    if (!engine.loadContent(content, errors)) {
         std::cerr << "quibbet: cannot start, the content in " << content << " has problems:\n";
         for (const auto& e : errors) {
             std::cerr << "  " << e << "\n";
         }
         return 1;
+    }
+    if (!qb::prepareGame(engine, options.configFile, errors)) {
+        // A bad configuration is a usage error of the run, like a bad option.
+        std::cerr << "quibbet: cannot start, the configuration has problems:\n";
+        for (const auto& e : errors) {
+            std::cerr << "  " << e << "\n";
+        }
+        return 2;
     }
     if (!options.publisherUrl.empty()) {
         // A development server serves both the information queries and the web pages.

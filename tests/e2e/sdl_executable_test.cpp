@@ -70,6 +70,24 @@ TEST_F(Executable, BadOptionsPrintTheUsageAndExitTwo) {
     EXPECT_NE(version.output.find("quibbet 1."), std::string::npos);
 }
 
+TEST_F(Executable, BadConfigurationStopsNamingTheFileAndKey) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{R"({"appKey": 5})", "appKey: expected a text"}, Case{R"({"KidsFlag": "yes"})", "KidsFlag"},
+          Case{R"({"appKey": )", "not a JSON object"}}) {
+        const fs::path file = dir / "config.json";
+        std::ofstream(file) << c.json;
+        const RunResult r =
+            runExe("", headless("--config '" + file.string() + "' --script '" + script("wait 1\n") + "'"));
+        EXPECT_EQ(r.exitCode, 2) << c.json;
+        EXPECT_NE(r.output.find(file.string() + ": "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(Executable, WithoutADisplayItNamesTheRemedy) {
     const RunResult r = runExe("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "");
     EXPECT_EQ(r.exitCode, 1);

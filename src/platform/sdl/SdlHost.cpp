@@ -85,8 +85,14 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         error = std::string("Cannot start the text renderer: ") + TTF_GetError();
         return false;
     }
-    if (!options_.headless && !openWindow(error)) {
-        return false;
+    if (!options_.headless) {
+        if (!openWindow(error)) {
+            return false;
+        }
+        if (SDL_Surface* icon = IMG_Load((contentDir + "/images/icon/quibbet.png").c_str()); icon != nullptr) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
     }
 
     PlatformInfo info = DesktopPlatform::describe(options_);
