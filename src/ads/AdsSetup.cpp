@@ -1,11 +1,31 @@
 #include "ads/AdsSetup.h"
 
+#include "ads/AppOpenAdMng.h"
+#include "ads/MediationAdMng.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/ads/AdButton.h"
+#include "shell/AppConfig.h"
 
 namespace qb {
 
-void registerAdsComponents(ComponentRegistry& /*registry*/) {}
+void registerAdsComponents(ComponentRegistry& registry) {
+    registry.add<MediationAdMng>("MediationAdMng");
+    registry.add<AppOpenAdMng>("AppOpenAdMng");
+    registry.add<AdButton>("AdButton");
+}
 
-void resetAdsStatics() {}
+void resetAdsStatics() {
+    MediationAdMng::resetStatics();
+    AppOpenAdMng::resetStatics();
+}
+
+void prepareAdStandIns(Engine& engine) {
+    nlohmann::json& config = engine.config();
+    if (!config.is_object() || config.contains("adStandIns")) {
+        return;
+    }
+    config["adStandIns"] = AppConfig::current.adStandIns;
+}
 
 } // namespace qb

@@ -20,6 +20,8 @@ void CardMng::awake() {
     sr = gameObject().image.get();
     sp = sr != nullptr ? sr->image : nullptr;
     se = gameObject().audio.get();
+    // Boards scale their cards in the template; a flip must end at that width, not at 1.
+    width_ = gameObject().localScale.x;
 }
 
 void CardMng::setCollider(bool on) {
@@ -61,7 +63,7 @@ void CardMng::TurnOverRoute() {
     if (sr != nullptr && No >= 0 && static_cast<std::size_t>(No) < DataMng::clctCards.size()) {
         sr->image = DataMng::clctCards[static_cast<std::size_t>(No)];
     }
-    TweenSpec s = TweenSpec::scaleX(&gameObject(), 1.0F, t);
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), width_, t);
     s.onComplete = [this] { TurnOverEnd(); };
     startTween(s);
 }
@@ -86,7 +88,7 @@ void CardMng::ReturnOverRoute() {
     if (engine().settings().getInt("setBgmFlag") == 0 && se != nullptr) {
         se->play();
     }
-    TweenSpec s = TweenSpec::scaleX(&gameObject(), 1.0F, 0.3F);
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), width_, 0.3F);
     s.onComplete = [this] { ReturnOverEnd(); };
     startTween(s);
 }

@@ -90,6 +90,7 @@ void Engine::frame(float dt) {
     dt_ = std::clamp(dt, 0.0F, maxFrameStep);
     time_ += dt_;
     ++frame_;
+    scene_->routines().beginFrame(time_, frame_);
     if (services_.http != nullptr) {
         services_.http->poll();
     }

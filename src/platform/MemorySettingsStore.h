@@ -21,6 +21,8 @@ class MemorySettingsStore final : public SettingsStore {
     void save() override { ++saves_; }
 
     [[nodiscard]] int saveCount() const { return saves_; }
+    // Forgets every key, as on a fresh install.
+    void clear() { values_.clear(); }
 
   private:
     std::map<std::string, std::variant<std::int32_t, float, std::string>> values_;

@@ -100,6 +100,11 @@ void RoutineScheduler::drive(RoutineTask& task, Phase phase) {
     --depth_;
 }
 
+void RoutineScheduler::beginFrame(double now, long frame) {
+    now_ = now;
+    frame_ = frame;
+}
+
 void RoutineScheduler::step(double now, long frame) {
     now_ = now;
     frame_ = frame;

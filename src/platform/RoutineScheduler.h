@@ -33,6 +33,9 @@ class RoutineScheduler {
     void cancelOwner(const Component* owner);
     void cancelAll();
 
+    // The frame's clock, set before anything of the frame runs: waits begun during the frame (from a tap,
+    // an update or a tween's completion) count from this frame, as those begun inside a routine do.
+    void beginFrame(double now, long frame);
     // Resumes everything whose wait is over (time, flags, next-frame waits).
     void step(double now, long frame);
     // Resumes the routines waiting for the end of the frame.

@@ -9,6 +9,18 @@
 
 namespace qb {
 
+namespace {
+// An object goes with any ancestor that is marked for destruction.
+bool doomed(const SceneObject& obj) {
+    for (const SceneObject* o = &obj; o != nullptr; o = o->parent()) {
+        if (o->destroyRequested()) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 Scene::Scene(Engine& engine) : engine_(&engine), root_(std::make_unique<SceneObject>(*this, "")) {}
 
 Scene::~Scene() {
@@ -268,8 +280,7 @@ void Scene::runUpdates(float dt) {
     std::vector<Component*> list;
     collectActive(*root_, list);
     for (Component* c : list) {
-        if (c->started && c->enabled() && !c->gameObject().destroyRequested() &&
-            c->gameObject().activeInHierarchy()) {
+        if (c->started && c->enabled() && c->gameObject().activeInHierarchy() && !doomed(c->gameObject())) {
             c->update(dt);
         }
     }

@@ -135,9 +135,12 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
                                                  const std::string& text, const std::string& contentDir,
                                                  const ImageLibrary& images, const ComponentRegistry& registry,
                                                  std::vector<std::string>& errors) const {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        errors.push_back(file + ": not valid JSON");
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // The parser's own text says where: "parse error at line 3, column 5: ...".
+        errors.push_back(file + ": not valid JSON: " + e.what());
         return nullptr;
     }
     if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array() || doc["nodes"].empty()) {
@@ -163,6 +166,12 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
         r.allowOnly({"path", "active", "pos", "scale", "size", "layer", "image", "collider", "audio", "text",
                      "components", "comment", "template"});
         r.text("template", node.nested);
+        // A misspelt section ("image": "pic") would otherwise load as an empty one without a word.
+        for (const char* section : {"layer", "image", "collider", "audio", "text"}) {
+            if (n.contains(section) && !n[section].is_object()) {
+                errors.push_back(where + ": \"" + section + "\": expected an object");
+            }
+        }
         if (!node.nested.empty() && (n.contains("components") || n.contains("image") || n.contains("text"))) {
             errors.push_back(where + ": a node made from a template takes only position, scale and activity");
         }

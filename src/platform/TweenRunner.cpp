@@ -6,6 +6,11 @@
 
 namespace qb {
 
+namespace {
+// A frame that ends within this of a tween's end completes it, so float steps never add a frame.
+constexpr double timeTolerance = 1e-6;
+} // namespace
+
 TweenSpec TweenSpec::scaleX(SceneObject* obj, float target, float seconds) {
     TweenSpec s;
     s.kind = TweenKind::ScaleX;
@@ -113,8 +118,8 @@ void TweenRunner::step(float dt) {
         if (tweens_[i].dead) {
             continue;
         }
-        tweens_[i].elapsed += dt;
-        if (tweens_[i].elapsed < tweens_[i].spec.delay) {
+        tweens_[i].elapsed += static_cast<double>(dt);
+        if (tweens_[i].elapsed + timeTolerance < static_cast<double>(tweens_[i].spec.delay)) {
             continue;
         }
         if (!tweens_[i].begun) {
@@ -125,8 +130,10 @@ void TweenRunner::step(float dt) {
             }
         }
         const TweenSpec& s = tweens_[i].spec;
-        const float run = tweens_[i].elapsed - s.delay;
-        const float t = s.duration <= 0.0F ? 1.0F : std::min(1.0F, run / s.duration);
+        const double run = tweens_[i].elapsed - static_cast<double>(s.delay);
+        const float t = s.duration <= 0.0F || run + timeTolerance >= static_cast<double>(s.duration)
+                            ? 1.0F
+                            : static_cast<float>(run / static_cast<double>(s.duration));
         const float v = t >= 1.0F ? s.to : s.from + (s.to - s.from) * t;
         write(s, v);
         // Copy the callbacks: they may add tweens, which can move the vector.

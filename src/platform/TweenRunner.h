@@ -20,7 +20,7 @@ class TweenRunner {
     struct Running {
         const Component* owner = nullptr;
         TweenSpec spec;
-        float elapsed = 0.0F;
+        double elapsed = 0.0; // summed in double: float frame steps would drift past the end
         bool begun = false;
         bool dead = false;
     };

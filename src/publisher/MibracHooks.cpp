@@ -1,11 +1,23 @@
 #include "publisher/MibracHooks.h"
 
-#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "publisher/Mibrac.h"
 
 namespace qb {
 
-// TEMPORARY until the publisher service lands.
-bool startPublisherService(SceneObject* /*mibracObject*/) { return false; }
-void requestReview() { Log::info("Review request: no review service in this build"); }
+bool startPublisherService(SceneObject* mibracObject) {
+    Mibrac* service = mibracObject != nullptr ? mibracObject->getComponent<Mibrac>() : nullptr;
+    if (service == nullptr) {
+        return false;
+    }
+    service->Init();
+    return true;
+}
+
+void requestReview() {
+    if (Mibrac::mng != nullptr) {
+        Mibrac::mng->RequestReview();
+    }
+}
 
 } // namespace qb

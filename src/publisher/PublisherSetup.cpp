@@ -1,11 +1,29 @@
 #include "publisher/PublisherSetup.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/DesktopReviewButton.h"
+#include "platform/DesktopReviewDialog.h"
+#include "publisher/MbAlertMenu.h"
+#include "publisher/MbOpenSettings.h"
+#include "publisher/MbWebViewMenu.h"
+#include "publisher/MbWebViewMng.h"
+#include "publisher/Mibrac.h"
 
 namespace qb {
 
-void registerPublisherComponents(ComponentRegistry& /*registry*/) {}
+void registerPublisherComponents(ComponentRegistry& registry) {
+    registry.add<Mibrac>("Mibrac");
+    registry.add<MbAlertMenu>("MbAlertMenu");
+    registry.add<DesktopReviewDialog>("DesktopReviewDialog");
+    registry.add<DesktopReviewButton>("DesktopReviewButton");
+    registry.add<MbWebViewMng>("MbWebViewMng");
+    registry.add<MbWebViewMenu>("MbWebViewMenu");
+    registry.add<MbOpenSettings>("MbOpenSettings");
+}
 
-void resetPublisherStatics() {}
+void resetPublisherStatics() {
+    Mibrac::resetStatics();
+    MbWebViewMng::resetStatics();
+}
 
 } // namespace qb

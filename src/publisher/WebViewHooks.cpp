@@ -1,11 +1,42 @@
-#include "publisher/MibracHooks.h"
-
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "publisher/MbWebViewMng.h"
+#include "publisher/Mibrac.h"
+#include "publisher/MibracHooks.h"
 
 namespace qb {
 
-// TEMPORARY until the in-app web view lands.
-void layOutWebView() {}
-void openPrivacyPage() { Log::info("Privacy page: no web view in this build"); }
+namespace {
+
+MbWebViewMng* webViewScreen() {
+    if (Mibrac::webviewMng != nullptr) {
+        return Mibrac::webviewMng;
+    }
+    if (Mibrac::mng != nullptr && Mibrac::mng->WebViewObj != nullptr) {
+        return Mibrac::mng->WebViewObj->getComponent<MbWebViewMng>();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void layOutWebView() {
+    if (MbWebViewMng* screen = webViewScreen()) {
+        screen->Init();
+    }
+}
+
+void openPrivacyPage() {
+    Mibrac* service = Mibrac::mng;
+    if (service == nullptr || service->WebViewObj == nullptr) {
+        Log::error("Privacy page: the publisher service has no web view screen");
+        return;
+    }
+    MbWebViewMng::type = "privacy";
+    if (service->canvas != nullptr) {
+        service->canvas->setActive(true);
+    }
+    service->WebViewObj->setActive(true);
+}
 
 } // namespace qb

@@ -4,6 +4,13 @@
 #include "platform/FieldBinder.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
+#include "platform/SceneObject.h"
+#include "platform/Tween.h"
+#include "publisher/MibracHooks.h"
+#include "shell/AppConfig.h"
+#include "shell/CmnMng.h"
+
+#include <cstdint>
 
 namespace qb {
 
@@ -47,9 +54,44 @@ void LoadMng::ChangeStart() {
     }
 }
 
-void LoadMng::MenuCtr(const std::string& /*type*/) {}
-void LoadMng::ChangeColor(float /*trans*/) {}
-void LoadMng::DisableEnd() {}
+void LoadMng::MenuCtr(const std::string& type) {
+    if (type == "start") {
+        for (SceneObject* b : {StartButton, PrivacyButton, ContactButton}) {
+            if (b != nullptr) {
+                b->setActive(false);
+            }
+        }
+        if (VersionText != nullptr) {
+            VersionText->enabled = false;
+        }
+        engine().instantiate(StartScene);
+        TweenSpec fade = TweenSpec::value(255.0F, 0.0F, 2.0F);
+        fade.delay = 0.5F;
+        fade.onUpdate = [this](float v) { ChangeColor(v); };
+        fade.onComplete = [this] { DisableEnd(); };
+        startTween(fade);
+    }
+    if (type == "privacy") {
+        openPrivacyPage();
+    }
+    if (type == "contact") {
+        engine().platform().openURL(contactMailUrl(AppConfig::current.supportMail, engine().platform().appVersion()));
+    }
+}
+
+void LoadMng::ChangeColor(float trans) {
+    if (ImageSlot* title = gameObject().image.get()) {
+        const auto alpha = static_cast<std::uint8_t>(static_cast<int>(trans));
+        title->color.a = static_cast<float>(alpha) / 255.0F;
+    }
+}
+
+void LoadMng::DisableEnd() {
+    if (CmnMng::mng != nullptr && CmnMng::mng->gameObject().collider) {
+        CmnMng::mng->gameObject().collider->enabled = false;
+    }
+    gameObject().setActive(false);
+}
 
 std::string LoadMng::contactMailUrl(const std::string& address, const std::string& version) {
     return "mailto:" + address + "?subject=" + HttpClient::percentEncode("ドロップル_Android_" + version) +

@@ -36,12 +36,29 @@ bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppCon
     text("leaderboard_16", out.leaderboard_16);
     text("appKey", out.appKey);
     text("AppOpenId", out.AppOpenId);
+    if (doc.contains("adStandIns")) {
+        if (doc["adStandIns"].is_object()) {
+            out.adStandIns = doc["adStandIns"];
+        } else {
+            errors.push_back(file + ": adStandIns: expected a JSON object");
+        }
+    }
+    text("webViewPlaceholder", out.webViewPlaceholder);
     if (!doc.contains("KidsFlag")) {
         errors.push_back(file + ": KidsFlag: missing");
     } else if (!doc["KidsFlag"].is_boolean()) {
         errors.push_back(file + ": KidsFlag: expected true or false");
     } else {
         out.KidsFlag = doc["KidsFlag"].get<bool>();
+    }
+    out.publisherTimeOut = 0;
+    if (doc.contains("publisherTimeOut")) {
+        if (!doc["publisherTimeOut"].is_number_integer() || doc["publisherTimeOut"].get<long long>() < 1 ||
+            doc["publisherTimeOut"].get<long long>() > 600) {
+            errors.push_back(file + ": publisherTimeOut: expected whole seconds from 1 to 600");
+        } else {
+            out.publisherTimeOut = doc["publisherTimeOut"].get<int>();
+        }
     }
     return errors.size() == before;
 }

@@ -23,6 +23,11 @@ struct AppConfig {
     std::string leaderboard_16;
     std::string appKey;
     std::string AppOpenId;
+    // How the desktop ad stand-ins behave (optional; see AdStandInOptions).
+    nlohmann::json adStandIns = nlohmann::json::object();
+    std::string webViewPlaceholder; // the in-app web view's address before a page is chosen
+    // Optional: seconds before a publisher request gives up; 0 keeps the service's own value.
+    int publisherTimeOut = 0;
 
     // The values in force for this run.
     static AppConfig current;

@@ -18,6 +18,8 @@ class CmnMng final : public Component {
     static bool RewardVideoIsReady;
 
     bool AdInitFlag = false;
+    // The ad networks were started; later start-up calls change nothing.
+    bool adsStarted = false;
 
     void onEnable() override;
     void start() override;
@@ -30,10 +32,24 @@ class CmnMng final : public Component {
     // Quits the app at once, with the quit clean-up.
     void quitApp();
 
-    // Advertising start-up (see the ads subsystem).
+    // Advertising (see the ads subsystem).
     void AdInit();
     void InitializedAds();
+    void LoadAds();
+    void ShowBannerAd();
+    void LoadedBannerAd();
+    void FailedBannerAd();
+    void HideBannerAd();
+    void ShowRectangleAd();
+    void HideRectangleAd();
+    void ShowAppOpen();
     void ShowInterstitial();
+    void CloseInterstitial();
+    void FailedInterstisial();
+    void FailedRewardVideo();
+    void GetReward();
+    // The consent chain ended without ads: the run goes on with none.
+    void AdsUnavailable();
 
     static void resetStatics();
 

@@ -80,6 +80,9 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    // Taps are press and release; motion would only wake an idle loop for nothing.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) {
         error = std::string("Cannot start the text renderer: ") + TTF_GetError();
