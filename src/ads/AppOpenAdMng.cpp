@@ -1,0 +1,199 @@
+#include "ads/AppOpenAdMng.h"
+
+#include "ads/AdsSetup.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ads/DesktopMobileAds.h"
+#include "shell/AppConfig.h"
+#include "shell/CmnMng.h"
+
+namespace qb {
+
+AppOpenAdMng* AppOpenAdMng::mng = nullptr;
+std::shared_ptr<AppOpenAd> AppOpenAdMng::appOpenAd;
+bool AppOpenAdMng::isBackground = false;
+
+void AppOpenAdMng::resetStatics() {
+    mng = nullptr;
+    appOpenAd = nullptr;
+    isBackground = false;
+}
+
+MobileAdsSdk& AppOpenAdMng::sdk() {
+    prepareAdStandIns(engine());
+    MobileAdsSdk& s = engine().serviceOr<MobileAdsSdk, DesktopMobileAds>();
+    s.attach(engine());
+    return s;
+}
+
+void AppOpenAdMng::onEnable() {
+    mng = this;
+    if (AppOpenId.empty()) {
+        AppOpenId = AppConfig::current.AppOpenId;
+    }
+    consentParams = ConsentRequestParameters{};
+    consentParams.tagForUnderAgeOfConsent = false;
+    MobileAdsSdk& s = sdk();
+    s.setRaiseAdEventsOnMainThread(true);
+    RequestConfiguration configuration;
+    configuration.tagForChildDirectedTreatment = ChildDirectedTreatment::True;
+    configuration.maxAdContentRating = MaxAdContentRating::G;
+    s.setRequestConfiguration(configuration);
+}
+
+void AppOpenAdMng::onDestroy() {
+    if (appStateHandle_ != 0) {
+        sdk().unsubscribeAppState(appStateHandle_);
+        appStateHandle_ = 0;
+    }
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
+
+void AppOpenAdMng::Init() {
+    Log::info("AppOpenAdMng Init");
+    // The consent chain runs once per run.
+    if (consentStarted_) {
+        return;
+    }
+    consentStarted_ = true;
+    sdk().updateConsentInfo(consentParams,
+                            [this](const std::optional<AdError>& error) { OnConsentInfoUpdated(error); });
+}
+
+void AppOpenAdMng::OnConsentInfoUpdated(const std::optional<AdError>& consentError) {
+    if (consentError) {
+        Log::error(consentError->message);
+        chainStopped();
+        return;
+    }
+    sdk().loadAndShowConsentFormIfRequired(
+        [this](const std::optional<AdError>& formError) { OnConsentFormDismissed(formError); });
+}
+
+void AppOpenAdMng::OnConsentFormDismissed(const std::optional<AdError>& formError) {
+    if (formError) {
+        Log::error(formError->message);
+        chainStopped();
+        return;
+    }
+    if (!sdk().canRequestAds()) {
+        chainStopped();
+        return;
+    }
+    sdk().initialize([this] {
+        isInitialized = true;
+        if (CmnMng::mng != nullptr) {
+            CmnMng::mng->InitializedAds();
+        }
+    });
+}
+
+void AppOpenAdMng::chainStopped() {
+    // No ad network starts in this run; the child still gets to play.
+    if (CmnMng::mng != nullptr) {
+        CmnMng::mng->AdsUnavailable();
+    }
+}
+
+void AppOpenAdMng::InitAppOpen() {
+    Log::info("app open ad Init");
+    if (appOpenStarted_) {
+        return;
+    }
+    appOpenStarted_ = true;
+    appStateHandle_ = sdk().subscribeAppState([this](AppState state) { OnAppStateChanged(state); });
+    RequestAppOpen();
+}
+
+void AppOpenAdMng::RequestAppOpen() {
+    if (appOpenAd != nullptr) {
+        Log::info("Destroying app open ad.");
+        willShow = false;
+        sdk().destroy(*appOpenAd);
+        appOpenAd = nullptr;
+    }
+    Log::info("Loading the app open ad.");
+    sdk().loadAppOpenAd(AppOpenId, AdRequest{},
+                        [this](std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error) {
+                            if (error || ad == nullptr) {
+                                Log::error("app open ad failed to load an ad with error : " +
+                                           (error ? error->message : std::string()));
+                                return;
+                            }
+                            Log::info("App open ad loaded with response : " + sdk().responseInfo(*ad));
+                            appOpenAd = ad;
+                            expireTime = sdk().localTime() + TIMEOUT;
+                            RegisterAppOpenEventHandlers(ad);
+                        });
+}
+
+void AppOpenAdMng::RegisterAppOpenEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {
+    ad->onAdPaid.emplace_back([](const AdValue& v) {
+        Log::info("App open ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
+    });
+    ad->onAdImpressionRecorded.emplace_back([] { Log::info("App open ad recorded an impression."); });
+    ad->onAdClicked.emplace_back([] { Log::info("App open ad was clicked."); });
+    ad->onAdFullScreenContentOpened.emplace_back([] { Log::info("App open ad full screen content opened."); });
+    ad->onAdFullScreenContentClosed.emplace_back([this] {
+        Log::info("App open ad full screen content closed.");
+        RequestAppOpen();
+    });
+    ad->onAdFullScreenContentFailed.emplace_back([this](const AdError& error) {
+        Log::error("App open ad failed to open full screen content with error : " + error.message);
+        isBackground = false;
+        willShow = false;
+    });
+}
+
+void AppOpenAdMng::ShowAppOpenAd() {
+    if (appOpenAd != nullptr && sdk().canShowAd(*appOpenAd) && sdk().localTime() < expireTime) {
+        Log::info("Showing app open ad.");
+        sdk().show(*appOpenAd);
+    } else {
+        Log::error("App open ad is not ready yet.");
+        willShow = false;
+    }
+}
+
+void AppOpenAdMng::LogResponseInfo() {
+    if (appOpenAd != nullptr) {
+        Log::info(sdk().responseInfo(*appOpenAd));
+    }
+}
+
+void AppOpenAdMng::onPause(bool paused) {
+    Log::info(std::string("App open ad PauseNotice : ") + (paused ? "True" : "False"));
+    if (!isInitialized) {
+        return;
+    }
+    if (paused) {
+        if (!isBackground) {
+            Log::info("App open ad willShow");
+            willShow = true;
+        }
+        return;
+    }
+    if (willShow) {
+        Log::info("App open ad Show");
+        if (appOpenAd != nullptr && sdk().canShowAd(*appOpenAd) && CmnMng::mng != nullptr) {
+            CmnMng::mng->ShowAppOpen();
+        }
+    } else {
+        isBackground = false;
+    }
+}
+
+void AppOpenAdMng::OnAppStateChanged(AppState state) {
+    Log::info(std::string("App State changed to : ") + appStateName(state));
+    if (state != AppState::Foreground) {
+        return;
+    }
+    if (!isBackground && CmnMng::mng != nullptr) {
+        CmnMng::mng->ShowAppOpen();
+    }
+    isBackground = false;
+}
+
+} // namespace qb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ads/MobileAdsSdk.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qb {
+
+// The app's one client of the mobile-ads SDK and its consent service: consent at start-up, the SDK's
+// initialisation, and the app-open ad shown when the player comes back to the app.
+class AppOpenAdMng final : public Component {
+  public:
+    static AppOpenAdMng* mng;
+
+    std::string AppOpenId;
+    ConsentRequestParameters consentParams;
+    double TIMEOUT = 4.0 * 60.0 * 60.0; // seconds
+    double expireTime = 0.0;            // on the SDK's local clock
+    static std::shared_ptr<AppOpenAd> appOpenAd;
+    bool isInitialized = false;
+    bool willShow = false;
+    static bool isBackground;
+
+    void onEnable() override;
+    void onPause(bool paused) override;
+    void onDestroy() override;
+    [[nodiscard]] const char* typeName() const override { return "AppOpenAdMng"; }
+
+    void Init();
+    void OnConsentInfoUpdated(const std::optional<AdError>& consentError);
+    void InitAppOpen();
+    void RequestAppOpen();
+    void RegisterAppOpenEventHandlers(const std::shared_ptr<AppOpenAd>& ad);
+    void ShowAppOpenAd();
+    void LogResponseInfo();
+    void OnAppStateChanged(AppState state);
+
+    static void resetStatics();
+
+  private:
+    MobileAdsSdk& sdk();
+    void OnConsentFormDismissed(const std::optional<AdError>& formError);
+    void chainStopped();
+    int appStateHandle_ = 0;
+    bool consentStarted_ = false;
+    bool appOpenStarted_ = false;
+};
+
+} // namespace qb

@@ -1,0 +1,105 @@
+#include "platform/DesktopShareSheet.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/OverlayCloseButton.h"
+#include "platform/Scene.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace qb {
+
+namespace {
+// Above the ads (2000+): the system's sheet covers everything.
+constexpr int dialogSort = 3000;
+constexpr Color ink{0.23F, 0.16F, 0.29F, 1.0F};
+} // namespace
+
+SceneObject& DesktopShareSheet::addText(Scene& scene, SceneObject& parent, const std::string& text, float y,
+                                        float size, float height) {
+    SceneObject& obj = scene.createObject("Text", &parent);
+    obj.localPosition = Vec3{0.0F, y, 0.0F};
+    obj.size = Vec2{4.7F, height};
+    obj.text = std::make_unique<TextElement>();
+    obj.text->text = text;
+    obj.text->fontSize = size;
+    obj.text->color = ink;
+    obj.text->sortOrder = dialogSort + 2;
+    return obj;
+}
+
+void DesktopShareSheet::share(Scene& scene, const std::string& message, const std::string& link,
+                              const std::string& imagePath) {
+    shared.push_back(Shared{message, link, imagePath});
+    clipboardText = message;
+    if (clipboard) {
+        clipboard(message);
+    }
+    Log::info("Share sheet (desktop stand-in) opened");
+
+    if (SceneObject* old = scene.findQuiet(dialogName); old != nullptr) {
+        scene.destroy(old);
+    }
+    ImageLibrary& images = scene.engine().images();
+    SceneObject& root = scene.createObject(dialogName);
+    // A dimmed full-screen backdrop that also takes every tap meant for the game below.
+    root.size = Vec2{40.0F, 40.0F};
+    root.image = std::make_unique<ImageSlot>();
+    root.image->solid = true;
+    root.image->color = Color{0.1F, 0.07F, 0.15F, 0.55F};
+    root.image->sortOrder = dialogSort;
+    root.collider = std::make_unique<Collider>();
+    root.collider->size = root.size;
+    root.collider->sortOrder = dialogSort;
+
+    SceneObject& panel = scene.createObject("Panel", &root);
+    panel.image = std::make_unique<ImageSlot>();
+    panel.size = Vec2{5.6F, 6.4F};
+    if (images.has("alert/panel_tall@2x")) {
+        panel.image->image = images.find("alert/panel_tall@2x");
+    } else {
+        panel.image->solid = true;
+    }
+    panel.image->sortOrder = dialogSort + 1;
+
+    addText(scene, panel, "Share", 2.65F, 0.42F, 0.6F);
+    addText(scene, panel, message, 1.45F, 0.27F, 1.8F);
+    addText(scene, panel, link, 0.2F, 0.24F, 0.5F);
+    std::string picture = "No picture";
+    if (!imagePath.empty()) {
+        std::error_code ec;
+        const bool exists = std::filesystem::is_regular_file(imagePath, ec);
+        picture = std::string(exists ? "Picture: " : "Picture (not written): ") +
+                  std::filesystem::path(imagePath).filename().string();
+    }
+    addText(scene, panel, picture, -0.45F, 0.24F, 0.5F);
+    addText(scene, panel, "The message is on the clipboard.", -1.1F, 0.22F, 0.5F);
+
+    auto closeObj = std::make_unique<SceneObject>(scene, closeName);
+    closeObj->localPosition = Vec3{0.0F, -2.35F, 0.0F};
+    closeObj->size = Vec2{1.8F, 0.88F};
+    closeObj->image = std::make_unique<ImageSlot>();
+    if (images.has("ui/btn_blank_small@2x")) {
+        closeObj->image->image = images.find("ui/btn_blank_small@2x");
+    } else {
+        closeObj->image->solid = true;
+    }
+    closeObj->image->sortOrder = dialogSort + 2;
+    closeObj->collider = std::make_unique<Collider>();
+    closeObj->collider->size = closeObj->size;
+    closeObj->collider->sortOrder = dialogSort + 3;
+    closeObj->text = std::make_unique<TextElement>();
+    closeObj->text->text = "Close";
+    closeObj->text->fontSize = 0.3F;
+    closeObj->text->color = ink;
+    closeObj->text->sortOrder = dialogSort + 3;
+    auto button = std::make_unique<OverlayCloseButton>();
+    button->target = &root;
+    closeObj->addComponent(std::move(button));
+    SceneObject* close = closeObj.get();
+    scene.attach(std::move(closeObj), &panel);
+    scene.activate(*close);
+}
+
+} // namespace qb

@@ -1,0 +1,17 @@
+#include "platform/DesktopWebViewFactory.h"
+
+#include "platform/DesktopWebView.h"
+#include "platform/Scene.h"
+
+#include <memory>
+
+namespace qb {
+
+WebView& DesktopWebViewFactory::create(Scene& scene) {
+    SceneObject& obj = scene.createObject("WebViewObject");
+    auto& view = static_cast<DesktopWebView&>(obj.addComponent(std::make_unique<DesktopWebView>()));
+    scene.activate(obj);
+    return view;
+}
+
+} // namespace qb

@@ -1,0 +1,31 @@
+#include "platform/ads/AdSdkHost.h"
+
+#include "platform/Engine.h"
+
+#include <memory>
+
+namespace qb {
+
+void AdSdkHost::update(float dt) {
+    if (onFrame) {
+        onFrame(dt);
+    }
+}
+
+void AdSdkHost::onPause(bool paused) {
+    if (onAppPause) {
+        onAppPause(paused);
+    }
+}
+
+AdSdkHost& AdSdkHost::create(Engine& engine, const std::string& objectName) {
+    Scene& scene = engine.scene();
+    auto obj = std::make_unique<SceneObject>(scene, objectName);
+    auto& host = static_cast<AdSdkHost&>(obj->addComponent(std::make_unique<AdSdkHost>()));
+    SceneObject& ref = *obj;
+    scene.attach(std::move(obj), nullptr);
+    scene.activate(ref);
+    return host;
+}
+
+} // namespace qb

@@ -1,0 +1,190 @@
+#include "platform/web/WebAudio.h"
+
+#include "platform/Log.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace qb {
+
+namespace {
+
+// Module.qbAudio: the context, the clips (index = clip handle, 0 unused) and the voices by handle.
+EM_JS(int, qb_audio_init, (), {
+    const Ctor = window.AudioContext || window.webkitAudioContext;
+    if (!Ctor) {
+        return 0;
+    }
+    let ctx;
+    try {
+        ctx = new Ctor();
+    } catch (e) {
+        return 0;
+    }
+    const audio = {ctx : ctx, clips : [null], voices : new Map(), next : 1, unlocked : false};
+    audio.start = function(v) {
+        const clip = audio.clips[v.clip];
+        if (!clip || !clip.buffer || v.source || v.stopped) {
+            return;
+        }
+        const source = ctx.createBufferSource();
+        source.buffer = clip.buffer;
+        source.loop = v.loop;
+        source.connect(v.gain);
+        source.onended = function() {
+            if (!v.loop) {
+                v.ended = true;
+                audio.voices.delete(v.id);
+            }
+        };
+        v.source = source;
+        source.start();
+    };
+    Module.qbAudio = audio;
+    return 1;
+});
+
+EM_JS(int, qb_audio_load, (const char* path), {
+    const audio = Module.qbAudio;
+    const name = UTF8ToString(path);
+    const clip = {buffer : null, failed : false};
+    const handle = audio.clips.length;
+    audio.clips.push(clip);
+    let bytes;
+    try {
+        bytes = FS.readFile(name);
+    } catch (e) {
+        console.error("Cannot load the sound " + name + ": " + e);
+        clip.failed = true;
+        return handle;
+    }
+    const data = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+    audio.ctx.decodeAudioData(data,
+                              function(buffer) {
+                                  clip.buffer = buffer;
+                                  audio.voices.forEach(function(v) {
+                                      if (v.clip === handle) {
+                                          audio.start(v);
+                                      }
+                                  });
+                              },
+                              function(e) {
+                                  console.error("Cannot decode the sound " + name + ": " + e);
+                                  clip.failed = true;
+                              });
+    return handle;
+});
+
+EM_JS(int, qb_audio_play, (int clip, float volume, int loop), {
+    const audio = Module.qbAudio;
+    const c = audio.clips[clip];
+    if (!c || c.failed || (!loop && !audio.unlocked)) {
+        return 0;
+    }
+    const gain = audio.ctx.createGain();
+    gain.gain.value = volume;
+    gain.connect(audio.ctx.destination);
+    const v = {id : audio.next++, clip : clip, loop : !!loop, gain : gain, source : null, stopped : false};
+    audio.voices.set(v.id, v);
+    audio.start(v);
+    return v.id;
+});
+
+EM_JS(void, qb_audio_volume, (int voice, float volume), {
+    const v = Module.qbAudio.voices.get(voice);
+    if (v) {
+        v.gain.gain.value = volume;
+    }
+});
+
+EM_JS(void, qb_audio_stop, (int voice), {
+    const audio = Module.qbAudio;
+    const v = audio.voices.get(voice);
+    if (!v) {
+        return;
+    }
+    v.stopped = true;
+    audio.voices.delete(voice);
+    if (v.source) {
+        try {
+            v.source.stop();
+        } catch (e) {
+        }
+        v.source.disconnect();
+    }
+    v.gain.disconnect();
+});
+
+EM_JS(int, qb_audio_playing, (int voice), { return Module.qbAudio.voices.has(voice) ? 1 : 0; });
+
+EM_JS(void, qb_audio_run, (int run), {
+    const audio = Module.qbAudio;
+    if (run) {
+        audio.unlocked = true;
+        audio.ctx.resume();
+    } else {
+        audio.ctx.suspend();
+    }
+});
+
+} // namespace
+
+WebAudio::WebAudio() : available_(qb_audio_init() != 0) {
+    if (!available_) {
+        Log::error("No Web Audio in this browser: the game stays silent");
+    }
+}
+
+int WebAudio::load(const std::string& path) {
+    if (!available_) {
+        return 0;
+    }
+    const auto it = clipByPath_.find(path);
+    if (it != clipByPath_.end()) {
+        return it->second;
+    }
+    const int clip = qb_audio_load(path.c_str());
+    clipByPath_[path] = clip;
+    return clip;
+}
+
+int WebAudio::play(int clip, float volume, bool loop) {
+    if (!available_ || clip <= 0) {
+        return 0;
+    }
+    return qb_audio_play(clip, std::clamp(volume, 0.0F, 1.0F), loop ? 1 : 0);
+}
+
+void WebAudio::setVolume(int voice, float volume) {
+    if (available_ && voice > 0) {
+        qb_audio_volume(voice, std::clamp(volume, 0.0F, 1.0F));
+    }
+}
+
+void WebAudio::stop(int voice) {
+    if (available_ && voice > 0) {
+        qb_audio_stop(voice);
+    }
+}
+
+bool WebAudio::playing(int voice) const { return available_ && voice > 0 && qb_audio_playing(voice) != 0; }
+
+void WebAudio::pauseAll(bool paused) {
+    paused_ = paused;
+    if (available_ && unlocked_) {
+        qb_audio_run(paused ? 0 : 1);
+    }
+}
+
+void WebAudio::unlock() {
+    if (!available_ || unlocked_) {
+        return;
+    }
+    unlocked_ = true;
+    if (!paused_) {
+        qb_audio_run(1);
+    }
+}
+
+} // namespace qb

@@ -1,0 +1,347 @@
+#include "platform/web/WebHost.h"
+
+#include "platform/Log.h"
+#include "platform/web/LocalStorageSettingsStore.h"
+#include "platform/web/WebAudio.h"
+#include "platform/web/WebHttpClient.h"
+#include "platform/web/WebPlatform.h"
+#include "platform/web/WebRenderer.h"
+#include "shell/AppConfig.h"
+#include "shell/GameSetup.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace qb {
+
+namespace {
+
+// Sizes the canvas to the viewport (a phone-shaped column on a landscape screen) at the device's pixel
+// ratio. out: device width, device height, device pixels per CSS pixel.
+EM_JS(void, qb_page_fit, (float* out), {
+    const canvas = document.querySelector("#screen");
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
+    const cssW = vw > vh ? Math.round(vh * 9 / 16) : vw;
+    const cssH = vh;
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(cssW * ratio));
+    const h = Math.max(1, Math.round(cssH * ratio));
+    if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+    }
+    if (canvas.style.width !== cssW + "px" || canvas.style.height !== cssH + "px") {
+        canvas.style.width = cssW + "px";
+        canvas.style.height = cssH + "px";
+    }
+    HEAPF32[out >> 2] = w;
+    HEAPF32[(out >> 2) + 1] = h;
+    HEAPF32[(out >> 2) + 2] = cssW > 0 ? w / cssW : ratio;
+});
+
+// What a test driver asked for before the page loaded (window.quibbetTestHooks); the production page never
+// sets it. Bit 0: hooks on; bit 1: no network.
+EM_JS(int, qb_page_test_flags, (), {
+    const hooks = window.quibbetTestHooks;
+    if (!hooks) {
+        return 0;
+    }
+    return 1 | (hooks.network === false ? 2 : 0);
+});
+
+EM_JS(double, qb_page_test_seed, (), {
+    const hooks = window.quibbetTestHooks;
+    return hooks && typeof hooks.seed === "number" && hooks.seed >= 0 ? hooks.seed : -1;
+});
+
+// A page served by the local development server may ask (?publisher=self) to query that same server;
+// only a loopback origin qualifies, so a link can never point a player's game at another server.
+EM_JS(char*, qb_page_local_publisher, (), {
+    const params = new URLSearchParams(location.search);
+    const host = location.hostname;
+    if (params.get("publisher") !== "self" || !(host === "127.0.0.1" || host === "localhost" || host === "[::1]")) {
+        return 0;
+    }
+    const origin = location.origin;
+    const n = lengthBytesUTF8(origin) + 1;
+    const p = _malloc(n);
+    stringToUTF8(origin, p, n);
+    return p;
+});
+
+EM_JS(void, qb_page_state, (const char* state), { document.body.dataset.state = UTF8ToString(state); });
+
+EM_JS(void, qb_page_install_test_hooks, (), {
+    const find = function(name) {
+        const out = _malloc(16);
+        const namePtr = _malloc(lengthBytesUTF8(name) + 1);
+        stringToUTF8(name, namePtr, lengthBytesUTF8(name) + 1);
+        const found = _qb_test_find(namePtr, out);
+        const r = {x : HEAPF32[out >> 2], y : HEAPF32[(out >> 2) + 1], w : HEAPF32[(out >> 2) + 2],
+                   h : HEAPF32[(out >> 2) + 3]};
+        _free(namePtr);
+        _free(out);
+        return found ? r : null;
+    };
+    window.quibbetTest = {
+        find : find,
+        frames : function() { return _qb_test_frames(); },
+        presses : function() { return _qb_test_presses(); },
+    };
+});
+
+// Takes a string the page allocated.
+std::string takeString(char* p) {
+    if (p == nullptr) {
+        return {};
+    }
+    std::string s(p);
+    std::free(p);
+    return s;
+}
+
+WebHost* current = nullptr;
+
+} // namespace
+
+extern "C" {
+
+// Test hook: the CSS-pixel rectangle of the front-most active object of that name (its collider when it has
+// one); 0 when there is none or the hooks are off.
+EMSCRIPTEN_KEEPALIVE int qb_test_find(const char* name, float* out) {
+    if (current == nullptr || !current->testHooks() || name == nullptr) {
+        return 0;
+    }
+    Scene& scene = current->engine().scene();
+    const SceneObject* obj = scene.findActive(name);
+    if (obj == nullptr) {
+        return 0;
+    }
+    const PixelRect r = obj->collider ? scene.colliderRect(*obj) : scene.screenRect(*obj);
+    const float k = current->pixelRatio();
+    out[0] = r.x / k;
+    out[1] = r.y / k;
+    out[2] = r.w / k;
+    out[3] = r.h / k;
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE double qb_test_presses() {
+    return current != nullptr && current->testHooks() ? static_cast<double>(current->presses()) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double qb_test_frames() {
+    return current != nullptr && current->testHooks() ? static_cast<double>(current->engine().frameCount()) : 0.0;
+}
+
+} // extern "C"
+
+WebHost::WebHost() {
+    const int flags = qb_page_test_flags();
+    testHooks_ = (flags & 1) != 0;
+    settings_ = std::make_unique<LocalStorageSettingsStore>();
+    audio_ = std::make_unique<WebAudio>();
+    platform_ = std::make_unique<WebPlatform>(WebPlatform::describe());
+    renderer_ = std::make_unique<WebRenderer>(canvasSelector);
+    if ((flags & 2) == 0) {
+        http_ = std::make_unique<WebHttpClient>();
+    }
+    EngineServices services;
+    services.settings = settings_.get();
+    services.audio = audio_.get();
+    services.platform = platform_.get();
+    services.renderer = renderer_.get();
+    services.http = http_.get();
+    const double seed = qb_page_test_seed();
+    engine_ = std::make_unique<Engine>(services, seed >= 0.0 ? static_cast<std::uint64_t>(seed)
+                                                             : Random::entropySeed());
+    current = this;
+}
+
+WebHost::~WebHost() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+bool WebHost::start(std::string& error) {
+    fit();
+    registerGameComponents(engine_->components());
+    std::vector<std::string> errors;
+    const bool loaded = engine_->loadContent(contentDir, errors);
+    if (!loaded || !prepareGame(*engine_, "", errors)) {
+        error = "the packaged content has problems:";
+        for (const auto& e : errors) {
+            error += "\n  " + e;
+        }
+        return false;
+    }
+    const std::string local = takeString(qb_page_local_publisher());
+    if (!local.empty()) {
+        // The development server serves both the information queries and the web pages.
+        AppConfig::current.publisherServer = local;
+        AppConfig::current.publisherWeb = local;
+    }
+    if (engine_->instantiate("Main") == nullptr) {
+        error = "the content has no first scene (template \"Main\")";
+        return false;
+    }
+    const char* target = canvasSelector;
+    emscripten_set_touchstart_callback(target, this, EM_TRUE, &WebHost::onTouch);
+    emscripten_set_touchend_callback(target, this, EM_TRUE, &WebHost::onTouch);
+    emscripten_set_touchmove_callback(target, this, EM_TRUE, &WebHost::onTouch);
+    emscripten_set_touchcancel_callback(target, this, EM_TRUE, &WebHost::onTouch);
+    emscripten_set_mousedown_callback(target, this, EM_TRUE, &WebHost::onMouse);
+    emscripten_set_mouseup_callback(target, this, EM_TRUE, &WebHost::onMouse);
+    emscripten_set_mouseleave_callback(target, this, EM_TRUE, &WebHost::onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &WebHost::onKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebHost::onVisibility);
+    if (testHooks_) {
+        qb_page_install_test_hooks();
+    }
+    qb_page_state("running");
+    return true;
+}
+
+void WebHost::run() {
+    lastFrame_ = emscripten_get_now();
+    // 0 fps: every animation frame of the browser.
+    emscripten_set_main_loop_arg(&WebHost::frameThunk, this, 0, EM_FALSE);
+}
+
+void WebHost::frameThunk(void* self) { static_cast<WebHost*>(self)->tick(); }
+
+bool WebHost::fit() {
+    float out[3] = {0.0F, 0.0F, 1.0F};
+    qb_page_fit(out);
+    pixelRatio_ = out[2] > 0.0F ? out[2] : 1.0F;
+    const int w = static_cast<int>(out[0]);
+    const int h = static_cast<int>(out[1]);
+    if (w == width_ && h == height_) {
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    engine_->setScreenSize(w, h);
+    return true;
+}
+
+void WebHost::tick() {
+    if (stopped_) {
+        return;
+    }
+    const bool resized = fit();
+    const double now = emscripten_get_now();
+    const double elapsed = (now - lastFrame_) / 1000.0;
+    if (engine_->paused()) {
+        lastFrame_ = now;
+        return;
+    }
+    // Nothing moves and nothing is due: leave the picture as it is until something happens.
+    const bool idle = !resized && !engine_->needsFrames() && !renderer_->picturesPending() && elapsed < 0.25;
+    if (idle && engine_->frameCount() > 0) {
+        return;
+    }
+    lastFrame_ = now;
+    engine_->frame(static_cast<float>(elapsed));
+    if (engine_->quitRequested()) {
+        // A page cannot close itself: the game ends here and the page offers a reload.
+        stopped_ = true;
+        engine_->shutdown();
+        emscripten_cancel_main_loop();
+        qb_page_state("ended");
+    }
+}
+
+void WebHost::down(double cssX, double cssY) {
+    pressed_ = true;
+    ++presses_;
+    engine_->pointerDown(static_cast<float>(cssX) * pixelRatio_, static_cast<float>(cssY) * pixelRatio_);
+}
+
+void WebHost::up(double cssX, double cssY) {
+    if (!pressed_) {
+        return;
+    }
+    pressed_ = false;
+    engine_->pointerUp(static_cast<float>(cssX) * pixelRatio_, static_cast<float>(cssY) * pixelRatio_);
+}
+
+void WebHost::cancelPress() {
+    // A release away from every collider: the press ends without a tap.
+    up(-1.0e6, -1.0e6);
+}
+
+EM_BOOL WebHost::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    host.lastTouch_ = emscripten_get_now();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (t.isChanged == 0) {
+            continue;
+        }
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && host.activeTouch_ < 0) {
+            // One finger plays; others are ignored until it lifts.
+            host.activeTouch_ = t.identifier;
+            host.down(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        } else if (t.identifier == host.activeTouch_ && type == EMSCRIPTEN_EVENT_TOUCHEND) {
+            host.activeTouch_ = -1;
+            host.up(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        } else if (t.identifier == host.activeTouch_ && type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+            host.activeTouch_ = -1;
+            host.cancelPress();
+        }
+    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
+        // Browsers allow sound from a touch's end, not from its start.
+        host.audio_->unlock();
+    }
+    // Handled: the browser neither scrolls nor zooms, nor sends the same touch again as mouse events.
+    return EM_TRUE;
+}
+
+EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    // Some browsers still send compatibility mouse events after a touch; the touch has been handled.
+    if (emscripten_get_now() - host.lastTouch_ < 1000.0 || e->button != 0) {
+        return EM_TRUE;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        host.mouseHeld_ = true;
+        host.audio_->unlock();
+        host.down(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && host.mouseHeld_) {
+        host.mouseHeld_ = false;
+        host.up(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+    } else if (type == EMSCRIPTEN_EVENT_MOUSELEAVE && host.mouseHeld_) {
+        host.mouseHeld_ = false;
+        host.cancelPress();
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL WebHost::onKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    host.audio_->unlock();
+    if (std::string(e->key) == "Escape" && e->repeat == 0) {
+        // The phone's back key.
+        host.engine_->pressBack();
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL WebHost::onVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    host.engine_->setPaused(e->hidden != 0);
+    if (e->hidden == 0) {
+        host.lastFrame_ = emscripten_get_now();
+    }
+    return EM_FALSE;
+}
+
+} // namespace qb

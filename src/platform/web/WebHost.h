@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/Engine.h"
+
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+namespace qb {
+
+class LocalStorageSettingsStore;
+class WebAudio;
+class WebHttpClient;
+class WebPlatform;
+class WebRenderer;
+
+// The page's host: builds the engine on the browser's services, sizes the canvas to the viewport at the
+// device's pixel ratio, feeds it touches and clicks, runs a frame per animation frame and pauses while the
+// page is hidden.
+class WebHost {
+  public:
+    static constexpr const char* canvasSelector = "#screen";
+    static constexpr const char* contentDir = "/content";
+
+    WebHost();
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+    WebHost(WebHost&&) = delete;
+    WebHost& operator=(WebHost&&) = delete;
+
+    // Loads the content and creates the first scene; on failure `error` says why.
+    bool start(std::string& error);
+    // Hands the frame loop to the browser; returns at once.
+    void run();
+
+    Engine& engine() { return *engine_; }
+    // The test hook's view of the screen: device pixels per CSS pixel.
+    [[nodiscard]] float pixelRatio() const { return pixelRatio_; }
+    [[nodiscard]] bool testHooks() const { return testHooks_; }
+    // Presses handed to the engine: one per touch or click, never both for one touch.
+    [[nodiscard]] long presses() const { return presses_; }
+
+  private:
+    static void frameThunk(void* self);
+    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+
+    void tick();
+    // Fits the canvas to the page; true when the screen size changed.
+    bool fit();
+    void down(double cssX, double cssY);
+    void up(double cssX, double cssY);
+    void cancelPress();
+
+    std::unique_ptr<LocalStorageSettingsStore> settings_;
+    std::unique_ptr<WebAudio> audio_;
+    std::unique_ptr<WebPlatform> platform_;
+    std::unique_ptr<WebRenderer> renderer_;
+    std::unique_ptr<WebHttpClient> http_;
+    std::unique_ptr<Engine> engine_;
+    bool testHooks_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    float pixelRatio_ = 1.0F;
+    double lastFrame_ = 0.0;
+    double lastTouch_ = -1e9;
+    long activeTouch_ = -1;
+    bool mouseHeld_ = false;
+    bool pressed_ = false;
+    bool stopped_ = false;
+    long presses_ = 0;
+};
+
+} // namespace qb

@@ -1,0 +1,16 @@
+#include "publisher/MbAlertMenu.h"
+
+#include "platform/FieldBinder.h"
+#include "publisher/Mibrac.h"
+
+namespace qb {
+
+void MbAlertMenu::fields(FieldBinder& b) { b.field("type", type); }
+
+void MbAlertMenu::onTap() {
+    if (Mibrac::mng != nullptr) {
+        Mibrac::mng->ButtonControl(type);
+    }
+}
+
+} // namespace qb

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <string>
+
+namespace qb {
+
+// A button of the service's alerts: hands its fixed type text to the service.
+class MbAlertMenu final : public Component {
+  public:
+    std::string type;
+
+    void fields(FieldBinder& b) override;
+    void onTap() override;
+    [[nodiscard]] const char* typeName() const override { return "MbAlertMenu"; }
+};
+
+} // namespace qb

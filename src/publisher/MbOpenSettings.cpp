@@ -1,0 +1,7 @@
+#include "publisher/MbOpenSettings.h"
+
+namespace qb {
+
+void MbOpenSettings::Open() {}
+
+} // namespace qb

@@ -1,0 +1,18 @@
+#include "publisher/MbWebViewMenu.h"
+
+#include "platform/FieldBinder.h"
+#include "publisher/MbWebViewMng.h"
+
+namespace qb {
+
+void MbWebViewMenu::fields(FieldBinder& b) {
+    b.field("Mng", Mng);
+}
+
+void MbWebViewMenu::onTap() {
+    if (Mng != nullptr && gameObject().name == "CloseBtn") {
+        Mng->OnCloseButton();
+    }
+}
+
+} // namespace qb

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace qb {
+
+class MbWebViewMng;
+
+// The web view screen's buttons; "CloseBtn" slides the screen out.
+class MbWebViewMenu final : public Component {
+  public:
+    MbWebViewMng* Mng = nullptr;
+
+    void fields(FieldBinder& b) override;
+    void onTap() override;
+    [[nodiscard]] const char* typeName() const override { return "MbWebViewMenu"; }
+};
+
+} // namespace qb

@@ -1,0 +1,188 @@
+// The service's alerts: showing them, their buttons, closing, and the English texts.
+#include "publisher/Mibrac.h"
+
+#include "platform/Engine.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/SettingsStore.h"
+#include "platform/TextElement.h"
+#include "shell/AppConfig.h"
+
+#include <algorithm>
+
+namespace qb {
+
+namespace {
+
+void setText(TextElement* t, const char* text) {
+    if (t != nullptr) {
+        t->text = text;
+    }
+}
+
+void setActive(SceneObject* o, bool on) {
+    if (o != nullptr) {
+        o->setActive(on);
+    }
+}
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void Mibrac::TextLocarize() {
+    setText(NetworkIndex, "No Network Connection");
+    setText(NetworkDiscript, "Can't connect to the server.\nPlease check your internet connection and retry.");
+    setText(NetworkLink, "Retry");
+    setText(MaintenanceIndex, "Maintenance");
+    setText(MaintenanceDiscript, "We are currently performing maintenance.\nFor maintenance period and details,\n"
+                                 "Please check on our official Twitter account.");
+    setText(MaintenanceLink, "Official Twitter");
+    setText(UpdateIndex, "New Version Available");
+    setText(UpdateDiscript, "The latest version has been published in the store\nPlease update from the store");
+    setText(UpdateLink, "Update Now");
+    setText(NewsIndex, "Nortification");
+    setText(NewsCheck, "Check More");
+    setText(NewsClose, "Close");
+    setText(AttIndex, "Tracking is Turned OFF");
+    setText(AttDiscript, "Not be able to display appropriate Ads because tracking is turned off.\nPlease turn on "
+                         "toggle button and allow tracking,\nto display appropriate Ads for you. ");
+    setText(AttCaution, "* If do not allow, inappropriate Ads may be displayed.");
+    setText(AttAllow, "Allow Now");
+    setText(AttExtend, "Do Not Display For While");
+    setText(AttNotAllow, "Do Not Now");
+}
+
+Routine Mibrac::ShowAlert() {
+    setActive(AlertObj, true);
+    setCanvas(true);
+    if (NonNetworkFlag) {
+        setActive(AlertNetwork, true);
+        co_return;
+    }
+    if (UpdateFlag) {
+        setActive(AlertUpdate, true);
+        co_return;
+    }
+    if (MaintenanceFlag) {
+        setActive(AlertMaintenance, true);
+        co_return;
+    }
+    if (!NewsFlag) {
+        co_return;
+    }
+    const float sizeY = NewsDiscriptObj != nullptr ? NewsDiscriptObj->size.y : 0.0F;
+    setActive(AlertNews, true);
+    // The buttons wait for the description's final layout: it has grown, or a layout pass has left it as
+    // it was (a one-line text may fit the box as laid out).
+    float last = sizeY;
+    int steady = 0;
+    while (NewsDiscriptObj != nullptr && NewsDiscriptObj->size.y <= sizeY && steady < 2) {
+        co_await EndOfFrame{};
+        const float now = NewsDiscriptObj->size.y;
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+    }
+    layOutNews();
+    setActive(NewsCheckObj, NewsLinkFlag);
+    setActive(NewsCloseObj, true);
+}
+
+void Mibrac::layOutNews() {
+    if (NewsDiscriptObj == nullptr || AlertNews == nullptr) {
+        return;
+    }
+    // The panel grows with the description; the title stays at its top and the buttons at its bottom.
+    const float boxH = NewsDiscriptObj->size.y;
+    const float h = std::clamp(boxH + 300.0F, 420.0F, 900.0F);
+    AlertNews->size = Vec2{560.0F, h};
+    if (SceneObject* title = AlertNews->findDescendant("NewsIndex")) {
+        title->localPosition.y = h * 0.5F - 75.0F;
+    }
+    NewsDiscriptObj->localPosition.y = h * 0.5F - 130.0F - boxH * 0.5F;
+    const float buttonsY = -h * 0.5F + 80.0F;
+    if (NewsCheckObj != nullptr) {
+        NewsCheckObj->localPosition.y = buttonsY;
+    }
+    if (NewsCloseObj != nullptr) {
+        NewsCloseObj->localPosition = Vec3{NewsLinkFlag ? -110.0F : 0.0F, buttonsY, 0.0F};
+    }
+}
+
+void Mibrac::ShowAlertModal(const std::string& type) {
+    if (type == "NonNetwork") {
+        NonNetworkFlag = true;
+    }
+    startRoutine(ShowAlert());
+}
+
+void Mibrac::ButtonControl(const std::string& type) {
+    if (type == "Retry") {
+        Init();
+    } else if (type == "Twitter") {
+        openLink(AppConfig::current.socialPage);
+    } else if (type == "Store") {
+        std::string store = AppConfig::current.storeWeb;
+        while (!store.empty() && store.back() == '/') {
+            store.pop_back();
+        }
+        openLink(store + "/store/apps/details?id=" + HttpClient::percentEncode(AppID));
+    } else if (type == "Check") {
+        openLink(LinkURL);
+    } else if (type == "Close") {
+        closeThenContinue_ = true;
+        OnClose();
+    } else if (type == "Allow" || type == "NotAllow") {
+        OnClose();
+    } else if (type == "While") {
+        engine().settings().setString("recAttExtend", "True");
+        OnClose();
+    }
+}
+
+void Mibrac::OnClose() {
+    setActive(AlertNetwork, false);
+    setActive(AlertUpdate, false);
+    setActive(AlertMaintenance, false);
+    setActive(AlertNews, false);
+    setActive(AlertAtt, false);
+    const bool continueAfter = closeThenContinue_;
+    closeThenContinue_ = false;
+    startRoutine(OnCloseEnd(continueAfter));
+}
+
+Routine Mibrac::OnCloseEnd(bool continueAfter) {
+    co_await WaitSeconds{0.25F};
+    setActive(AlertObj, false);
+    setCanvas(false);
+    setBlocker(false);
+    if (continueAfter) {
+        ProcessContinue();
+    }
+}
+
+void Mibrac::openLink(const std::string& url) {
+    // The addresses come from the server: hand only web addresses to the system.
+    if (!startsWithNoCase(url, "https://") && !startsWithNoCase(url, "http://")) {
+        Log::error("Link not opened: only http and https addresses are opened");
+        return;
+    }
+    engine().platform().openURL(url);
+}
+
+} // namespace qb

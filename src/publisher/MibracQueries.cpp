@@ -1,0 +1,181 @@
+// The four start-up queries to the publisher's information server.
+#include "publisher/Mibrac.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/SystemWallClock.h"
+#include "publisher/MbProtocol.h"
+#include "shell/AppConfig.h"
+#include "shell/DataMng.h"
+#include "shell/UiMng.h"
+
+#include <algorithm>
+
+namespace qb {
+
+namespace {
+
+constexpr const char* countryPath = "/appli/ipcheck_v2.php";
+constexpr const char* dataPath = "/appli/AppProperty/mysql_GetData.php";
+// Server answers go to the log; a runaway body should not flood it.
+constexpr std::size_t loggedBodyMax = 512;
+
+std::string forLog(const std::string& body) {
+    return body.size() <= loggedBodyMax ? body : body.substr(0, loggedBodyMax) + "...";
+}
+
+bool answerFailed(const std::string& body, bool emptyFails) {
+    return body.find("Error") != std::string::npos || (emptyFails && body.empty());
+}
+
+} // namespace
+
+std::string Mibrac::serverUrl(const char* path) const {
+    std::string base = AppConfig::current.publisherServer;
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    return base + path;
+}
+
+std::shared_ptr<HttpOperation> Mibrac::send(const char* path, const HttpFields& fields) {
+    HttpClient* http = engine().http();
+    if (http == nullptr) {
+        auto op = std::make_shared<HttpOperation>();
+        op->done = true;
+        op->error = "No network connection";
+        return op;
+    }
+    // The country check is the only GET; it has no fields.
+    if (fields.empty()) {
+        return http->get(serverUrl(path), timeOut);
+    }
+    return http->post(serverUrl(path), fields, timeOut);
+}
+
+Routine Mibrac::CountryCode() {
+    std::shared_ptr<HttpOperation> op = send(countryPath, {});
+    co_await WaitUntil{&op->done};
+    const std::string body = op->body;
+    op.reset();
+    if (MbProtocol::characters(body) == 2) {
+        DataMng::Area = body;
+        Log::info("country_code: " + body);
+    } else {
+        const WallClock& clock = engine().serviceOr<WallClock, SystemWallClock>();
+        const int d = MbProtocol::hourDifference(clock.utcSeconds(), engine().platform().timeZoneOffsetSeconds());
+        if (d == 9 || d == -15) {
+            DataMng::Area = "JP";
+        }
+        Log::info("LanguageSetting: " + DataMng::Area);
+    }
+    startRoutine(GetCommonInfo());
+}
+
+Routine Mibrac::GetCommonInfo() {
+    std::shared_ptr<HttpOperation> op = send(dataPath, {{"Mode", "CommonInfo"}});
+    co_await WaitUntil{&op->done};
+    const bool ok = op->ok;
+    const std::string error = op->error;
+    const std::string body = op->body;
+    op.reset();
+    if (!ok) {
+        Log::error(error);
+        NonNetworkFlag = true;
+    } else if (answerFailed(body, true)) {
+        Log::error("Failed: " + forLog(body));
+        NonNetworkFlag = true;
+    } else if (const auto info = MbProtocol::readCommonInfo(body)) {
+        for (const auto& m : info->iPadModels) {
+            if (std::find(iPadModelList.begin(), iPadModelList.end(), m) == iPadModelList.end()) {
+                iPadModelList.push_back(m);
+                Log::info(m);
+            }
+        }
+        for (const auto& s : info->iPhoneSizes) {
+            if (std::find(iPhoneList.begin(), iPhoneList.end(), s) == iPhoneList.end()) {
+                iPhoneList.push_back(s);
+            }
+        }
+    } else {
+        Log::error("Failed: " + forLog(body));
+        NonNetworkFlag = true;
+    }
+    if (UiMng::mng != nullptr) {
+        UiMng::mng->UIControl();
+    }
+    startRoutine(GetProperty());
+}
+
+Routine Mibrac::GetProperty() {
+    std::shared_ptr<HttpOperation> op = send(dataPath, {{"Mode", "Property"}, {"Bundle", Bundle}});
+    co_await WaitUntil{&op->done};
+    const bool ok = op->ok;
+    const std::string error = op->error;
+    const std::string body = op->body;
+    op.reset();
+    if (!ok) {
+        Log::error(error);
+        NonNetworkFlag = true;
+    } else if (answerFailed(body, true)) {
+        Log::error("Failed: " + forLog(body));
+        NonNetworkFlag = true;
+    } else if (const auto rows = MbProtocol::readProperty(body, OS)) {
+        for (const auto& row : *rows) {
+            if (row.serverWide) {
+                MaintenanceFlag = row.maintenance;
+                continue;
+            }
+            AppID = row.appId.value_or(std::string());
+            Version = row.version.value_or(std::string());
+            ReviewVer = row.reviewVer.value_or(std::string());
+            MobileAdsFlag = row.mobileAds;
+            MobileAdsVideoFlag = row.mobileAdsVideo;
+            if (!MaintenanceFlag) {
+                MaintenanceFlag = row.maintenance;
+            }
+        }
+    } else {
+        Log::error("Failed: " + forLog(body));
+        NonNetworkFlag = true;
+    }
+    if (MbProtocol::needsUpdate(engine().platform().appVersion(), Version)) {
+        UpdateFlag = true;
+    }
+    startRoutine(GetNortification());
+}
+
+Routine Mibrac::GetNortification() {
+    std::shared_ptr<HttpOperation> op =
+        send(dataPath, {{"Mode", "Nortification"}, {"OS", OS}, {"Bundle", Bundle}});
+    co_await WaitUntil{&op->done};
+    const bool ok = op->ok;
+    const std::string error = op->error;
+    const std::string body = op->body;
+    op.reset();
+    if (!ok) {
+        Log::error(error);
+        NonNetworkFlag = true;
+    } else if (body == "null") {
+        Log::info("Notification is " + body);
+    } else if (answerFailed(body, false)) {
+        Log::error("Failed: " + forLog(body));
+        NonNetworkFlag = true;
+    } else if (const auto news = MbProtocol::readNotification(body, engine().platform().isJapanese())) {
+        NewsFlag = true;
+        if (news->text && NewsDiscript != nullptr) {
+            NewsDiscript->text = *news->text;
+        }
+        if (news->linkUrl) {
+            NewsLinkFlag = true;
+            LinkURL = *news->linkUrl;
+        }
+    } else {
+        Log::error("Failed: " + forLog(body));
+        NonNetworkFlag = true;
+    }
+    decide();
+}
+
+} // namespace qb

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shell/AppConfig.h"
+
+#include <string>
+
+namespace qb {
+
+// The leaderboard service's identifiers of the two solo boards (configuration values).
+class GPGConstants {
+  public:
+    static const std::string& leaderboard_8() { return AppConfig::current.leaderboard_8; }
+    static const std::string& leaderboard_16() { return AppConfig::current.leaderboard_16; }
+};
+
+} // namespace qb

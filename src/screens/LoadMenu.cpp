@@ -1,0 +1,16 @@
+#include "screens/LoadMenu.h"
+
+#include "platform/FieldBinder.h"
+#include "screens/LoadMng.h"
+
+namespace qb {
+
+void LoadMenu::fields(FieldBinder& b) { b.field("type", type); }
+
+void LoadMenu::onTap() {
+    if (LoadMng::mng != nullptr) {
+        LoadMng::mng->MenuCtr(type);
+    }
+}
+
+} // namespace qb

@@ -1,0 +1,46 @@
+#include "screens/RankingMng.h"
+
+#include "platform/DesktopLeaderboard.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "screens/GPGConstants.h"
+
+#include <memory>
+
+namespace qb {
+
+std::optional<Leaderboard::Done> RankingMng::handler;
+
+void RankingMng::resetStatics() {
+    handler.reset();
+}
+
+std::string RankingMng::leaderboardFor(int no) {
+    if (no == 0) {
+        return GPGConstants::leaderboard_8();
+    }
+    if (no == 1) {
+        return GPGConstants::leaderboard_16();
+    }
+    return {};
+}
+
+void RankingMng::ReportScore(Engine& engine, std::int64_t score, int no) {
+    const std::string id = leaderboardFor(no);
+    Log::info("スコア " + std::to_string(score) + " を次の Leaderboard に報告します。" + id);
+    if (!handler) {
+        handler = [](bool success) { Log::info(success ? "スコア報告は成功しました" : "スコア報告は失敗しました"); };
+    }
+    Leaderboard* service = engine.service<Leaderboard>();
+    if (service == nullptr) {
+        auto standIn = std::make_shared<DesktopLeaderboard>(
+            std::set<std::string>{GPGConstants::leaderboard_8(), GPGConstants::leaderboard_16()});
+        service = standIn.get();
+        engine.provide<Leaderboard>(standIn);
+    }
+    service->submitScore(engine, id, score, *handler);
+}
+
+void RankingMng::ShowLeaderboardUI(int /*no*/) {}
+
+} // namespace qb

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Leaderboard.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qb {
+
+class Engine;
+
+// Reports new best times (whole milliseconds) of the solo modes to the leaderboard service.
+class RankingMng {
+  public:
+    // `no` is the mode; any mode but 0 and 1 goes out with an empty identifier.
+    static void ReportScore(Engine& engine, std::int64_t score, int no);
+    // The rank buttons' request: deliberately nothing.
+    static void ShowLeaderboardUI(int no);
+
+    [[nodiscard]] static std::string leaderboardFor(int no);
+    static void resetStatics();
+
+  private:
+    // One completion handler for every submission, made on first use.
+    static std::optional<Leaderboard::Done> handler;
+};
+
+} // namespace qb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Platform.h"
+
+#include <string>
+
+namespace qb {
+
+class StartMng;
+struct Template;
+
+// A start-menu button; what it does depends on its object name.
+class StartMenu final : public Component {
+  public:
+    StartMng* startMng = nullptr;
+    const Template* InstGameObj = nullptr;
+
+    void fields(FieldBinder& b) override;
+    void onTap() override;
+    [[nodiscard]] const char* typeName() const override { return "StartMenu"; }
+
+    // The publisher's app list ("" on iPhone, where the button does nothing).
+    static std::string appListUrl(PlatformKind kind);
+    static std::string franchiseUrl(PlatformKind kind);
+    // The mode in a name "ModeBtn<n>", or -1 when the rest is not a mode number.
+    static int modeFromName(const std::string& name);
+};
+
+} // namespace qb

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <vector>
+
+namespace qb {
+
+struct ImageSlot;
+
+// The start menu's manager: best times and the music switch. Lives for the whole run.
+class StartMng final : public Component {
+  public:
+    static StartMng* mng;
+
+    std::vector<ImageSlot*> BestDigs0;
+    std::vector<ImageSlot*> BestDigs1;
+    ImageSlot* SoundBtn = nullptr;
+
+    void fields(FieldBinder& b) override;
+    void start() override;
+    void onDestroy() override;
+    bool invoke(const std::string& operation) override;
+    [[nodiscard]] const char* typeName() const override { return "StartMng"; }
+
+    void BestCtr();
+    void SoundCtr();
+};
+
+} // namespace qb

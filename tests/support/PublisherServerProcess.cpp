@@ -1,0 +1,93 @@
+#include "PublisherServerProcess.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <vector>
+
+namespace qb::test {
+
+std::string PublisherServerProcess::binary() {
+#ifdef QUIBBET_PUBLISHER_SERVER
+    return QUIBBET_PUBLISHER_SERVER;
+#else
+    std::array<char, PATH_MAX> buf{};
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) {
+        return {};
+    }
+    std::string self(buf.data(), static_cast<std::size_t>(n));
+    return self.substr(0, self.rfind('/') + 1) + "publisher-server";
+#endif
+}
+
+bool PublisherServerProcess::start(const std::string& scenario, int port) {
+    stop();
+    const std::string exe = binary();
+    if (exe.empty() || ::access(exe.c_str(), X_OK) != 0) {
+        return false;
+    }
+    std::array<int, 2> out{};
+    if (::pipe(out.data()) != 0) {
+        return false;
+    }
+    const std::string portText = std::to_string(port);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            ::dup2(devnull, STDERR_FILENO);
+        }
+        std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>("--port"),
+                                const_cast<char*>(portText.c_str()), const_cast<char*>("--scenario"),
+                                const_cast<char*>(scenario.c_str()), nullptr};
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    if (pid_ < 0) {
+        ::close(out[0]);
+        return false;
+    }
+    std::string line;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0) {
+        std::array<char, 256> chunk{};
+        const ssize_t got = ::read(out[0], chunk.data(), chunk.size());
+        if (got <= 0) {
+            break;
+        }
+        line.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    const std::string marker = "listening on http://127.0.0.1:";
+    const auto at = line.find(marker);
+    if (at == std::string::npos) {
+        stop();
+        return false;
+    }
+    port_ = std::atoi(line.c_str() + at + marker.size());
+    return port_ > 0;
+}
+
+void PublisherServerProcess::stop() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+}
+
+} // namespace qb::test

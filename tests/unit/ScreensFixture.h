@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FakeHttpClient.h"
+#include "GameFixture.h"
+
+#include "match/GmMng.h"
+#include "shell/GameSetup.h"
+#include "platform/SceneObject.h"
+
+#include <string>
+
+namespace qb::test {
+
+// The whole app brought to its start menu the way a player gets there: title, start button, fade.
+class ScreensFixture : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        fake.answerNormally();
+        http = &fake;
+    }
+
+    // Starts the app and waits for the start button (the publisher's checks and the ad start-up).
+    void toTitle(std::uint64_t seed = 1) {
+        startApp(seed);
+        for (int i = 0; i < 600 && !active("StartButton"); ++i) {
+            frames(1);
+        }
+        ASSERT_TRUE(active("StartButton")) << "the start button never appeared";
+        frames(1); // a button takes taps from its first started frame on
+    }
+    void toStartMenu(std::uint64_t seed = 1) {
+        toTitle(seed);
+        tap("StartButton");
+        step(2.6);
+    }
+    // Plays the match on screen to its result by tapping every pair, as a player who knows the deal.
+    void playToResult(int mode) {
+        tap("ModeBtn" + std::to_string(mode));
+        frames(2);
+        const auto n = GmMng::CardBox.size();
+        std::vector<bool> done(n, false);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (done[i]) {
+                continue;
+            }
+            for (std::size_t j = i + 1; j < n; ++j) {
+                if (!done[j] && GmMng::CardBox[i] == GmMng::CardBox[j]) {
+                    tapCard(i);
+                    tapCard(j);
+                    done[i] = done[j] = true;
+                    step(2.0); // the turn, the blink and the lock's release
+                    break;
+                }
+            }
+        }
+        step(3.0);
+    }
+    void tapCard(std::size_t index) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Card%02zu", index);
+        tap(name);
+        step(0.1);
+    }
+    [[nodiscard]] SceneObject* find(const std::string& name) const { return engine->scene().findQuiet(name); }
+
+    FakeHttpClient fake;
+};
+
+} // namespace qb::test

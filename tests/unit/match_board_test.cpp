@@ -1,0 +1,70 @@
+#include "MatchFixture.h"
+
+#include "shell/GameSetup.h"
+
+#include <algorithm>
+
+namespace qb::test {
+namespace {
+
+using MatchBoard = MatchFixture;
+
+// 720x1280 phones are extra-high density: two device pixels per device-independent pixel.
+constexpr float minTapPixels = 48.0F * 2.0F;
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(MatchBoard, CardsFillTheWidthWithLargeTapAreasClearOfTheMenuAndTheCharacters) {
+    for (const int mode : {0, 1, 2}) {
+        startMatch(mode);
+        Scene& scene = engine->scene();
+        ASSERT_EQ(scene.camera().screenWidth, 720);
+        std::vector<std::pair<std::string, PixelRect>> keepClear;
+        keepClear.emplace_back("bottom menu", scene.screenRect(*game->findPath("Menus/Panel")));
+        for (const SceneObject* o : gm->FennowObj) {
+            if (o->activeInHierarchy()) {
+                keepClear.emplace_back(o->name, scene.screenRect(*o));
+                // A character stands 0.88 higher while its side plays.
+                PixelRect raised = scene.screenRect(*o);
+                raised.y -= 0.88F * scene.camera().pixelsPerUnit();
+                keepClear.emplace_back(o->name + " raised", raised);
+            }
+        }
+        std::vector<PixelRect> cards;
+        float left = 1e9F;
+        float right = -1e9F;
+        for (int i = 0; i < gm->CardCnt; ++i) {
+            const SceneObject* c = gm->Cards[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(c->activeInHierarchy());
+            const PixelRect r = scene.colliderRect(*c);
+            EXPECT_GE(r.w, minTapPixels) << "mode " << mode << " " << c->name;
+            EXPECT_GE(r.h, minTapPixels) << "mode " << mode << " " << c->name;
+            EXPECT_GE(r.x, 0.0F);
+            EXPECT_LE(r.x + r.w, 720.0F);
+            EXPECT_GE(r.y, 0.0F);
+            EXPECT_LE(r.y + r.h, 1280.0F);
+            for (const auto& [what, k] : keepClear) {
+                EXPECT_FALSE(overlaps(r, k)) << "mode " << mode << " " << c->name << " overlaps " << what;
+            }
+            for (const auto& other : cards) {
+                EXPECT_FALSE(overlaps(r, other)) << "mode " << mode << " " << c->name;
+            }
+            cards.push_back(r);
+            left = std::min(left, r.x);
+            right = std::max(right, r.x + r.w);
+        }
+        // The board spans most of the screen width.
+        EXPECT_GT(right - left, 0.75F * 720.0F) << "mode " << mode;
+        // The back button of the mode is there and tappable.
+        const SceneObject* back = scene.findActive("BackBtn");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(scene.hitTest(scene.colliderRect(*back).x + 5, scene.colliderRect(*back).y + 5), back);
+        settings.clear();
+        resetGameStatics();
+    }
+}
+
+} // namespace
+} // namespace qb::test

@@ -1,0 +1,82 @@
+// From the page's first load to the start menu and into a game, by touch, on phone viewports; the settings
+// survive a reload.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { serve, startPublisher, launch, phonePage, waitFor, waitGone, tap, settle, shot, drawnShare } from "./support.mjs";
+
+const site = path.resolve(process.argv[2] || "build/web/site");
+const out = path.resolve(process.argv[3] || "build/web/e2e/shots");
+const publisherExe = process.argv[4] || process.env.QUIBBET_PUBLISHER_SERVER;
+assert.ok(publisherExe, "usage: start_test.mjs SITE SHOTS PUBLISHER-SERVER");
+
+// A small phone at 2x (720x1280 device pixels) and a tall one at 3x.
+const phones = [
+  { name: "720x1280", width: 360, height: 640, deviceScaleFactor: 2 },
+  { name: "1170x2532", width: 390, height: 844, deviceScaleFactor: 3 },
+];
+
+const publisher = await startPublisher(publisherExe, "normal");
+const server = await serve(site, publisher.url);
+const browser = await launch();
+let failed = false;
+try {
+  for (const phone of phones) {
+    const { name, ...viewport } = phone;
+    const page = await phonePage(browser, viewport, { seed: 1 });
+    try {
+      await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
+      await waitFor(page, "StartButton");
+      await settle(page, 30);
+      assert.ok((await drawnShare(page)) > 0.5, "the title is drawn");
+      const canvas = await page.evaluate(() => [screen.width, screen.height, document.querySelector("#screen").width,
+                                                document.querySelector("#screen").height]);
+      assert.deepEqual(canvas.slice(2), [viewport.width * viewport.deviceScaleFactor,
+                                         viewport.height * viewport.deviceScaleFactor],
+                       "the canvas has the device's pixels");
+      console.log("screenshot", await shot(page, out, `${name}-1-title`));
+
+      // One touch is one press: the browser's compatibility mouse events must not add a second one.
+      const before = await page.evaluate(() => window.quibbetTest.presses());
+      await tap(page, "StartButton");
+      await waitFor(page, "StartScene(Clone)");
+      await settle(page, 5);
+      assert.equal(await page.evaluate(() => window.quibbetTest.presses()), before + 1, "one press per touch");
+      await waitGone(page, "StartButton");
+      await settle(page, 90);
+      console.log("screenshot", await shot(page, out, `${name}-2-start`));
+
+      // The 8-card game, and one card turned by touch.
+      await tap(page, "ModeBtn0");
+      await waitFor(page, "Card00");
+      await settle(page, 90);
+      console.log("screenshot", await shot(page, out, `${name}-3-game`));
+      await tap(page, "Card00");
+      await settle(page, 40);
+      console.log("screenshot", await shot(page, out, `${name}-4-card`));
+
+      // The device identifier is written once on the first start and read back after a reload.
+      const stored = await page.evaluate(() => localStorage.getItem("quibbet:setUUIDmock"));
+      assert.match(stored || "", /^s:.+/, "the identifier is in localStorage");
+      await page.reload({ waitUntil: "load" });
+      await waitFor(page, "StartButton");
+      assert.equal(await page.evaluate(() => localStorage.getItem("quibbet:setUUIDmock")), stored,
+                   "the identifier survives a reload");
+
+      const errors = page.logLines.filter((l) => /pageerror|Cannot |abort|error/i.test(l));
+      assert.deepEqual(errors, [], "no errors in the page's log");
+      console.log(`ok ${name}`);
+    } catch (e) {
+      failed = true;
+      console.error(`FAILED ${name}: ${e.message}`);
+      console.error(page.logLines.slice(-40).join("\n"));
+      await shot(page, out, `${name}-failure`).catch(() => {});
+    } finally {
+      await page.close();
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+  await publisher.stop();
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,125 @@
+// Shared pieces of the browser tests: the page server, a local publisher server and a phone-sized Chromium.
+import { mkdir } from "node:fs/promises";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+export { serve } from "./serve.mjs";
+
+// The chromium binary itself (Debian's /usr/bin/chromium is a launcher script).
+export function chromiumPath() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const p of ["/usr/lib/chromium/chromium", "/usr/bin/chromium", "/usr/bin/chromium-browser"]) {
+    try {
+      execFileSync("test", ["-x", p]);
+      return p;
+    } catch {
+      // try the next one
+    }
+  }
+  throw new Error("chromium not found");
+}
+
+export async function launch() {
+  return puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--autoplay-policy=user-gesture-required", "--lang=en-US"],
+  });
+}
+
+// A page with a phone viewport and touch, the test hooks on and no network; it collects the console.
+export async function phonePage(browser, viewport, hooks = { network: false, seed: 1 }) {
+  const page = await browser.newPage();
+  await page.emulate({
+    viewport: { ...viewport, isMobile: true, hasTouch: true },
+    userAgent:
+      "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36",
+  });
+  await page.evaluateOnNewDocument((h) => {
+    window.quibbetTestHooks = h;
+  }, hooks);
+  page.logLines = [];
+  page.on("console", (m) => page.logLines.push(m.text()));
+  page.on("pageerror", (e) => page.logLines.push("pageerror: " + e.message));
+  return page;
+}
+
+// Waits until the front-most active object of that name exists; returns its CSS-pixel rectangle.
+export async function waitFor(page, name, timeout = 20000) {
+  const handle = await page.waitForFunction(
+    (n) => window.quibbetTest && window.quibbetTest.find(n),
+    { timeout, polling: 50 },
+    name,
+  );
+  return handle.jsonValue();
+}
+
+export async function waitGone(page, name, timeout = 20000) {
+  await page.waitForFunction((n) => window.quibbetTest && !window.quibbetTest.find(n), { timeout, polling: 50 }, name);
+}
+
+// Taps the middle of the named object with the touchscreen.
+export async function tap(page, name) {
+  const r = await waitFor(page, name);
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+  return r;
+}
+
+// Waits for the given number of further frames, so a screenshot shows what the last step led to.
+export async function settle(page, frames = 10) {
+  const start = await page.evaluate(() => window.quibbetTest.frames());
+  await page.waitForFunction((s, f) => window.quibbetTest.frames() >= s + f, { polling: 30 }, start, frames);
+}
+
+export async function shot(page, dir, name) {
+  await mkdir(dir, { recursive: true });
+  const file = path.join(dir, name + ".png");
+  await page.screenshot({ path: file });
+  return file;
+}
+
+// Share of canvas pixels that are not black: a blank or undrawn canvas is near 0.
+export async function drawnShare(page) {
+  return page.evaluate(() => {
+    const c = document.querySelector("#screen");
+    const probe = document.createElement("canvas");
+    probe.width = 64;
+    probe.height = 64;
+    const ctx = probe.getContext("2d");
+    ctx.drawImage(c, 0, 0, 64, 64);
+    const d = ctx.getImageData(0, 0, 64, 64).data;
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] + d[i + 1] + d[i + 2] > 30) {
+        lit++;
+      }
+    }
+    return lit / (64 * 64);
+  });
+}
+
+// Starts the local publisher server on a free port; resolves to { url, stop } once it listens.
+export async function startPublisher(exe, scenario = "normal") {
+  const { spawn } = await import("node:child_process");
+  const child = spawn(exe, ["--port", "0", "--scenario", scenario], { stdio: ["ignore", "pipe", "ignore"] });
+  const url = await new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error("the publisher server did not start")), 10000);
+    child.on("exit", (code) => reject(new Error(`the publisher server exited with ${code}`)));
+    child.stdout.on("data", (d) => {
+      text += d;
+      const m = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(text);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[1]);
+      }
+    });
+  });
+  return {
+    url,
+    stop: () => new Promise((resolve) => { child.once("exit", resolve); child.kill("SIGTERM"); }),
+  };
+}
