@@ -39,7 +39,8 @@ struct BenchGame {
         engine->setScreenSize(720, 1280);
         registerGameComponents(engine->components());
         std::vector<std::string> errors;
-        if (!engine->loadContent(std::string(QUIBBET_SOURCE_CONTENT), errors) || !prepareGame(*engine, "", errors)) {
+        if (!engine->loadContent(std::string(QUIBBET_SOURCE_CONTENT), errors) ||
+            !prepareGame(*engine, "", errors)) {
             std::fprintf(stderr, "content did not load: %s\n", errors.empty() ? "" : errors.front().c_str());
             std::abort();
         }

@@ -1,4 +1,5 @@
 // The desktop game: parses the command line, starts the SDL host and plays (or runs a test script).
+#include "ads/AdScriptCommands.h"
 #include "match/MatchScriptCommands.h"
 #include "platform/AppOptions.h"
 #include "platform/Engine.h"
@@ -82,6 +83,7 @@ int run(const qb::AppOptions& options) {
     qb::ScriptRunner runner(engine, fs::current_path(ec).string());
     runner.addEarlierLog(startLog.lines());
     qb::addMatchScriptCommands(runner, engine);
+    qb::addAdScriptCommands(runner, engine);
     return host.runScript(runner, options.script);
 }
 

@@ -135,7 +135,8 @@ void AppOpenAdMng::RegisterAppOpenEventHandlers(const std::shared_ptr<AppOpenAd>
     });
     ad->onAdImpressionRecorded.emplace_back([] { Log::info("App open ad recorded an impression."); });
     ad->onAdClicked.emplace_back([] { Log::info("App open ad was clicked."); });
-    ad->onAdFullScreenContentOpened.emplace_back([] { Log::info("App open ad full screen content opened."); });
+    ad->onAdFullScreenContentOpened.emplace_back(
+        [] { Log::info("App open ad full screen content opened."); });
     ad->onAdFullScreenContentClosed.emplace_back([this] {
         Log::info("App open ad full screen content closed.");
         RequestAppOpen();

@@ -49,7 +49,9 @@ void MediationAdMng::onDestroy() {
     }
 }
 
-void MediationAdMng::onPause(bool paused) { sdk().onApplicationPause(paused); }
+void MediationAdMng::onPause(bool paused) {
+    sdk().onApplicationPause(paused);
+}
 
 void MediationAdMng::subscribe() {
     // Subscriptions are added once: a second start-up call must not double every event.
@@ -74,8 +76,9 @@ void MediationAdMng::subscribe() {
     e.rewardedVideoRewarded.emplace_back([this](const MediationPlacement& p, const MediationAdInfo& i) {
         RewardedVideoAdRewardedEvent(p, i);
     });
-    e.rewardedVideoShowFailed.emplace_back(
-        [this](const MediationError& er, const MediationAdInfo& i) { RewardedVideoAdShowFailedEvent(er, i); });
+    e.rewardedVideoShowFailed.emplace_back([this](const MediationError& er, const MediationAdInfo& i) {
+        RewardedVideoAdShowFailedEvent(er, i);
+    });
     e.rewardedVideoOpened.emplace_back([this](const MediationAdInfo& i) { RewardedVideoAdOpenedEvent(i); });
     e.rewardedVideoClosed.emplace_back([this](const MediationAdInfo& i) { RewardedVideoAdClosedEvent(i); });
     e.rewardedVideoLoadFailed.emplace_back(
@@ -88,7 +91,8 @@ void MediationAdMng::Init() {
         return;
     }
     started_ = true;
-    sdk().init(appKey, {MediationAdUnit::Banner, MediationAdUnit::RewardedVideo, MediationAdUnit::Interstitial});
+    sdk().init(appKey,
+               {MediationAdUnit::Banner, MediationAdUnit::RewardedVideo, MediationAdUnit::Interstitial});
 }
 
 void MediationAdMng::SdkInitializationCompletedEvent() {
@@ -109,10 +113,18 @@ void MediationAdMng::LoadBanner(const std::string& placement) {
     }
 }
 
-void MediationAdMng::DisplayBanner() { sdk().displayBanner(); }
-void MediationAdMng::HideBanner() { sdk().hideBanner(); }
-void MediationAdMng::DestroyBanner() { sdk().destroyBanner(); }
-void MediationAdMng::LoadInterstitial() { sdk().loadInterstitial(); }
+void MediationAdMng::DisplayBanner() {
+    sdk().displayBanner();
+}
+void MediationAdMng::HideBanner() {
+    sdk().hideBanner();
+}
+void MediationAdMng::DestroyBanner() {
+    sdk().destroyBanner();
+}
+void MediationAdMng::LoadInterstitial() {
+    sdk().loadInterstitial();
+}
 
 void MediationAdMng::ShowInterstitial() {
     if (interstitialIsReady) {
@@ -154,7 +166,8 @@ void MediationAdMng::InterstitialAdLoadFailedEvent(const MediationError& error) 
     interstitialIsReady = false;
 }
 
-void MediationAdMng::InterstitialAdShowFailedEvent(const MediationError& error, const MediationAdInfo& adInfo) {
+void MediationAdMng::InterstitialAdShowFailedEvent(const MediationError& error,
+                                                   const MediationAdInfo& adInfo) {
     Log::info("InterstitialAdShowFailedEvent: " + adInfo.text + " / " + error.description);
     if (CmnMng::mng != nullptr) {
         CmnMng::mng->FailedInterstisial();
@@ -201,7 +214,8 @@ void MediationAdMng::RewardedVideoAdClosedEvent(const MediationAdInfo& adInfo) {
     }
 }
 
-void MediationAdMng::RewardedVideoAdShowFailedEvent(const MediationError& error, const MediationAdInfo& adInfo) {
+void MediationAdMng::RewardedVideoAdShowFailedEvent(const MediationError& error,
+                                                    const MediationAdInfo& adInfo) {
     Log::info("RewardedVideoAdShowFailedEvent: " + adInfo.text + " / " + error.description);
     if (CmnMng::mng != nullptr) {
         CmnMng::mng->FailedRewardVideo();

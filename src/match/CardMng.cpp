@@ -30,7 +30,9 @@ void CardMng::setCollider(bool on) {
     }
 }
 
-bool CardMng::faceUp() const { return sr != nullptr && sr->image != sp; }
+bool CardMng::faceUp() const {
+    return sr != nullptr && sr->image != sp;
+}
 
 void CardMng::onTap() {
     if (CmnMng::processFlag) {

@@ -7,7 +7,9 @@
 
 namespace qb {
 
-void DelayedCall::start() { startRoutine(run()); }
+void DelayedCall::start() {
+    startRoutine(run());
+}
 
 Routine DelayedCall::run() {
     co_await WaitSeconds{seconds};
@@ -22,7 +24,8 @@ Routine DelayedCall::run() {
     }
 }
 
-DelayedCall& DelayedCall::after(Scene& scene, const std::string& name, float seconds, std::function<void()> action) {
+DelayedCall& DelayedCall::after(Scene& scene, const std::string& name, float seconds,
+                                std::function<void()> action) {
     SceneObject& obj = scene.createObject(name);
     auto call = std::make_unique<DelayedCall>();
     call->seconds = seconds;

@@ -18,7 +18,8 @@ class DelayedCall final : public Component {
     [[nodiscard]] const char* typeName() const override { return "DelayedCall"; }
 
     // A new top-level object named `name` carrying the call.
-    static DelayedCall& after(Scene& scene, const std::string& name, float seconds, std::function<void()> action);
+    static DelayedCall& after(Scene& scene, const std::string& name, float seconds,
+                              std::function<void()> action);
 
   private:
     Routine run();

@@ -36,8 +36,8 @@ void DesktopLeaderboard::submitScore(Engine& engine, const std::string& leaderbo
     notice.image->sortOrder = 3000;
     notice.text = std::make_unique<TextElement>();
     notice.text->text = std::string(success ? "Leaderboard: " : "Leaderboard refused: ") +
-                        (leaderboardId.empty() ? "(no board)" : leaderboardId) + "  " + std::to_string(score) +
-                        " ms";
+                        (leaderboardId.empty() ? "(no board)" : leaderboardId) + "  " +
+                        std::to_string(score) + " ms";
     notice.text->fontSize = 0.24F;
     notice.text->color = Color{1.0F, 1.0F, 1.0F, 1.0F};
     notice.text->sortOrder = 3001;

@@ -28,7 +28,8 @@ class DesktopLeaderboard final : public Leaderboard {
     // Written under the persistent data folder.
     static constexpr const char* fileName = "leaderboard-standin.txt";
 
-    void submitScore(Engine& engine, const std::string& leaderboardId, std::int64_t score, Done done) override;
+    void submitScore(Engine& engine, const std::string& leaderboardId, std::int64_t score,
+                     Done done) override;
 };
 
 } // namespace qb

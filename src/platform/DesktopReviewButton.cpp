@@ -6,7 +6,9 @@
 
 namespace qb {
 
-void DesktopReviewButton::fields(FieldBinder& b) { b.field("value", value); }
+void DesktopReviewButton::fields(FieldBinder& b) {
+    b.field("value", value);
+}
 
 void DesktopReviewButton::onTap() {
     for (SceneObject* o = &gameObject(); o != nullptr; o = o->parent()) {

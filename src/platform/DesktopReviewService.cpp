@@ -30,7 +30,8 @@ std::shared_ptr<ReviewOperation> DesktopReviewService::requestReviewFlow(Engine&
     return op;
 }
 
-std::shared_ptr<ReviewOperation> DesktopReviewService::launchReviewFlow(Engine& engine, const ReviewInfo& info) {
+std::shared_ptr<ReviewOperation> DesktopReviewService::launchReviewFlow(Engine& engine,
+                                                                        const ReviewInfo& info) {
     ++launches;
     auto op = std::make_shared<ReviewOperation>();
     op->info = info;

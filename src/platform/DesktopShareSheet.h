@@ -32,8 +32,8 @@ class DesktopShareSheet final : public ShareSheet {
     static constexpr const char* closeName = "ShareSheetClose";
 
   private:
-    static SceneObject& addText(Scene& scene, SceneObject& parent, const std::string& text, float y, float size,
-                                float height);
+    static SceneObject& addText(Scene& scene, SceneObject& parent, const std::string& text, float y,
+                                float size, float height);
 };
 
 } // namespace qb

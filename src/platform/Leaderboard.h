@@ -20,7 +20,8 @@ class Leaderboard {
     Leaderboard(Leaderboard&&) = delete;
     Leaderboard& operator=(Leaderboard&&) = delete;
 
-    virtual void submitScore(Engine& engine, const std::string& leaderboardId, std::int64_t score, Done done) = 0;
+    virtual void submitScore(Engine& engine, const std::string& leaderboardId, std::int64_t score,
+                             Done done) = 0;
 };
 
 } // namespace qb

@@ -5,7 +5,9 @@
 namespace qb {
 
 namespace {
-Routine::promise_type& promiseOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise(); }
+Routine::promise_type& promiseOf(std::coroutine_handle<Routine::promise_type> h) {
+    return h.promise();
+}
 } // namespace
 
 void Routine::await_suspend(Handle parentHandle) noexcept {
@@ -40,7 +42,9 @@ void WaitUntil::await_suspend(Routine::Handle h) const noexcept {
     p.wait.flag = flag;
 }
 
-RoutineScheduler::~RoutineScheduler() { cancelAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    cancelAll();
+}
 
 void RoutineScheduler::start(const Component* owner, Routine routine) {
     if (!routine.valid()) {

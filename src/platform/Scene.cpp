@@ -489,6 +489,8 @@ void Scene::broadcastQuit() {
     }
 }
 
-bool Scene::animating() const { return tweens_.active() || routines_.hasPendingWork() || framesRequested_; }
+bool Scene::animating() const {
+    return tweens_.active() || routines_.hasPendingWork() || framesRequested_;
+}
 
 } // namespace qb

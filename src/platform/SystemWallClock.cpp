@@ -4,6 +4,8 @@
 
 namespace qb {
 
-std::int64_t SystemWallClock::utcSeconds() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SystemWallClock::utcSeconds() const {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 } // namespace qb

@@ -81,7 +81,8 @@ struct Reader {
         const json& a = obj[key];
         if (!a.is_array() || a.size() < minN || a.size() > maxN ||
             !std::all_of(a.begin(), a.end(), [](const json& e) { return e.is_number(); })) {
-            fail(key, "expected a list of " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers");
+            fail(key,
+                 "expected a list of " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers");
             return false;
         }
         for (std::size_t i = 0; i < a.size(); ++i) {
@@ -98,7 +99,9 @@ struct Reader {
             const std::string s = c.get<std::string>();
             if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                auto ch = [&](std::size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0F; };
+                auto ch = [&](std::size_t i) {
+                    return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0F;
+                };
                 out = Color{ch(1), ch(3), ch(5), s.size() == 9 ? ch(7) : 1.0F};
                 return true;
             }
@@ -133,7 +136,8 @@ std::string resolveSound(const std::string& contentDir, const std::string& clip)
 
 std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const std::string& file,
                                                  const std::string& text, const std::string& contentDir,
-                                                 const ImageLibrary& images, const ComponentRegistry& registry,
+                                                 const ImageLibrary& images,
+                                                 const ComponentRegistry& registry,
                                                  std::vector<std::string>& errors) const {
     json doc;
     try {
@@ -272,7 +276,8 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
         }
         if (n.contains("text")) {
             Reader tr{n["text"], where + ": text", errors};
-            tr.allowOnly({"value", "size", "color", "align", "sort", "wrap", "autoHeight", "padding", "enabled"});
+            tr.allowOnly(
+                {"value", "size", "color", "align", "sort", "wrap", "autoHeight", "padding", "enabled"});
             TextElement te;
             tr.text("value", te.text);
             tr.number("size", te.fontSize);
@@ -324,8 +329,8 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
     return t;
 }
 
-void TemplateLibrary::checkFields(const Template& t, const ImageLibrary& images, const ComponentRegistry& registry,
-                                  std::vector<std::string>& errors) const {
+void TemplateLibrary::checkFields(const Template& t, const ImageLibrary& images,
+                                  const ComponentRegistry& registry, std::vector<std::string>& errors) const {
     std::set<std::string> paths;
     for (const auto& n : t.nodes) {
         paths.insert(n.path);
@@ -347,8 +352,9 @@ void TemplateLibrary::checkFields(const Template& t, const ImageLibrary& images,
     }
 }
 
-bool TemplateLibrary::loadFolder(const std::string& dir, const std::string& contentDir, const ImageLibrary& images,
-                                 const ComponentRegistry& registry, std::vector<std::string>& errors) {
+bool TemplateLibrary::loadFolder(const std::string& dir, const std::string& contentDir,
+                                 const ImageLibrary& images, const ComponentRegistry& registry,
+                                 std::vector<std::string>& errors) {
     images_ = &images;
     registry_ = &registry;
     std::error_code ec;
@@ -385,7 +391,8 @@ bool TemplateLibrary::loadFolder(const std::string& dir, const std::string& cont
 
 const Template* TemplateLibrary::loadText(const std::string& name, const std::string& text,
                                           const std::string& contentDir, const ImageLibrary& images,
-                                          const ComponentRegistry& registry, std::vector<std::string>& errors) {
+                                          const ComponentRegistry& registry,
+                                          std::vector<std::string>& errors) {
     images_ = &images;
     registry_ = &registry;
     names_.insert(name);
@@ -482,8 +489,8 @@ SceneObject* TemplateLibrary::build(Scene& scene, const Template& t, SceneObject
         SceneObject* nodeParent = n.path.empty() ? parent : byPath[n.parentPath];
         if (!n.nested.empty()) {
             const Template* inner = find(n.nested);
-            SceneObject* sub = inner != nullptr ? build(scene, *inner, nodeParent, n.name, audioStarts, depth + 1)
-                                                : nullptr;
+            SceneObject* sub =
+                inner != nullptr ? build(scene, *inner, nodeParent, n.name, audioStarts, depth + 1) : nullptr;
             if (sub == nullptr) {
                 Log::error(t.file + ": node \"" + n.path + "\": no template \"" + n.nested + "\"");
                 sub = &scene.createObject(n.name, nodeParent);
@@ -551,8 +558,8 @@ SceneObject* TemplateLibrary::build(Scene& scene, const Template& t, SceneObject
                 break;
             }
             Component* comp = created[i]->components()[ci++].get();
-            TemplateBinder b(c.fields, *images_, *this, &byPath, nullptr, t.file + ": node \"" + n.path + "\"",
-                             errors);
+            TemplateBinder b(c.fields, *images_, *this, &byPath, nullptr,
+                             t.file + ": node \"" + n.path + "\"", errors);
             comp->fields(b);
         }
     }

@@ -7,7 +7,13 @@ namespace qb {
 class Engine;
 
 // The tracking permission as the platform reports it.
-enum class TrackingStatus { NotSupported = -1, NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+enum class TrackingStatus {
+    NotSupported = -1,
+    NotDetermined = 0,
+    Restricted = 1,
+    Denied = 2,
+    Authorized = 3
+};
 
 // The platform's tracking-authorisation service.
 class TrackingService {

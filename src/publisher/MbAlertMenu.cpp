@@ -5,7 +5,9 @@
 
 namespace qb {
 
-void MbAlertMenu::fields(FieldBinder& b) { b.field("type", type); }
+void MbAlertMenu::fields(FieldBinder& b) {
+    b.field("type", type);
+}
 
 void MbAlertMenu::onTap() {
     if (Mibrac::mng != nullptr) {

@@ -196,7 +196,7 @@ std::optional<MbProtocol::CommonInfo> MbProtocol::readCommonInfo(const std::stri
 }
 
 std::optional<std::vector<MbProtocol::PropertyRow>> MbProtocol::readProperty(const std::string& body,
-                                                                              const std::string& os) {
+                                                                             const std::string& os) {
     const auto doc = readArrayOfObjects(body);
     if (!doc) {
         return std::nullopt;
@@ -214,7 +214,8 @@ std::optional<std::vector<MbProtocol::PropertyRow>> MbProtocol::readProperty(con
         }
         if (!row.serverWide) {
             if (!optionalText(e, os + "ID", row.appId) || !optionalText(e, os + "Ver", row.version) ||
-                !optionalText(e, "ReviewVer", row.reviewVer) || !optionalTruth(e, os + "Kesta", row.mobileAds) ||
+                !optionalText(e, "ReviewVer", row.reviewVer) ||
+                !optionalTruth(e, os + "Kesta", row.mobileAds) ||
                 !optionalTruth(e, os + "KestaVideo", row.mobileAdsVideo)) {
                 return std::nullopt;
             }

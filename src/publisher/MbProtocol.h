@@ -31,7 +31,8 @@ class MbProtocol {
     };
 
     static std::optional<CommonInfo> readCommonInfo(const std::string& body);
-    static std::optional<std::vector<PropertyRow>> readProperty(const std::string& body, const std::string& os);
+    static std::optional<std::vector<PropertyRow>> readProperty(const std::string& body,
+                                                                const std::string& os);
     static std::optional<Notification> readNotification(const std::string& body, bool japanese);
 
     // "True"/"False" in any letter case; nothing for anything else.

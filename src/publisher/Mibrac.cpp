@@ -5,14 +5,10 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "publisher/MbWebViewMng.h"
 #include "shell/AppConfig.h"
 #include "shell/DataMng.h"
 #include "shell/UiMng.h"
-
-#if __has_include("publisher/MbWebViewMng.h")
-#include "publisher/MbWebViewMng.h"
-#define QUIBBET_HAS_WEBVIEW_MNG 1
-#endif
 
 namespace qb {
 
@@ -85,9 +81,7 @@ void Mibrac::fields(FieldBinder& b) {
 
 void Mibrac::onEnable() {
     mng = this;
-#ifdef QUIBBET_HAS_WEBVIEW_MNG
     webviewMng = WebViewObj != nullptr ? WebViewObj->getComponent<MbWebViewMng>() : nullptr;
-#endif
     // The identifiers at the publisher are configuration values of this app.
     Bundle = AppConfig::current.Bundle;
     Path = AppConfig::current.Path;

@@ -47,21 +47,25 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix) {
 
 void Mibrac::TextLocarize() {
     setText(NetworkIndex, "No Network Connection");
-    setText(NetworkDiscript, "Can't connect to the server.\nPlease check your internet connection and retry.");
+    setText(NetworkDiscript,
+            "Can't connect to the server.\nPlease check your internet connection and retry.");
     setText(NetworkLink, "Retry");
     setText(MaintenanceIndex, "Maintenance");
-    setText(MaintenanceDiscript, "We are currently performing maintenance.\nFor maintenance period and details,\n"
-                                 "Please check on our official Twitter account.");
+    setText(MaintenanceDiscript,
+            "We are currently performing maintenance.\nFor maintenance period and details,\n"
+            "Please check on our official Twitter account.");
     setText(MaintenanceLink, "Official Twitter");
     setText(UpdateIndex, "New Version Available");
-    setText(UpdateDiscript, "The latest version has been published in the store\nPlease update from the store");
+    setText(UpdateDiscript,
+            "The latest version has been published in the store\nPlease update from the store");
     setText(UpdateLink, "Update Now");
     setText(NewsIndex, "Nortification");
     setText(NewsCheck, "Check More");
     setText(NewsClose, "Close");
     setText(AttIndex, "Tracking is Turned OFF");
-    setText(AttDiscript, "Not be able to display appropriate Ads because tracking is turned off.\nPlease turn on "
-                         "toggle button and allow tracking,\nto display appropriate Ads for you. ");
+    setText(AttDiscript,
+            "Not be able to display appropriate Ads because tracking is turned off.\nPlease turn on "
+            "toggle button and allow tracking,\nto display appropriate Ads for you. ");
     setText(AttCaution, "* If do not allow, inappropriate Ads may be displayed.");
     setText(AttAllow, "Allow Now");
     setText(AttExtend, "Do Not Display For While");

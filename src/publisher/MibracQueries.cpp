@@ -64,7 +64,8 @@ Routine Mibrac::CountryCode() {
         Log::info("country_code: " + body);
     } else {
         const WallClock& clock = engine().serviceOr<WallClock, SystemWallClock>();
-        const int d = MbProtocol::hourDifference(clock.utcSeconds(), engine().platform().timeZoneOffsetSeconds());
+        const int d =
+            MbProtocol::hourDifference(clock.utcSeconds(), engine().platform().timeZoneOffsetSeconds());
         if (d == 9 || d == -15) {
             DataMng::Area = "JP";
         }

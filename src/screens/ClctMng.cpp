@@ -23,7 +23,9 @@ void ClctMng::awake() {
     PageCtr();
 }
 
-int ClctMng::pageCount() const { return Background.empty() ? 1 : static_cast<int>(Background.size()); }
+int ClctMng::pageCount() const {
+    return Background.empty() ? 1 : static_cast<int>(Background.size());
+}
 
 void ClctMng::PageCtr() {
     const auto page = static_cast<std::size_t>(PageNo);

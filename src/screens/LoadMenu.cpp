@@ -5,7 +5,9 @@
 
 namespace qb {
 
-void LoadMenu::fields(FieldBinder& b) { b.field("type", type); }
+void LoadMenu::fields(FieldBinder& b) {
+    b.field("type", type);
+}
 
 void LoadMenu::onTap() {
     if (LoadMng::mng != nullptr) {

@@ -75,7 +75,8 @@ void LoadMng::MenuCtr(const std::string& type) {
         openPrivacyPage();
     }
     if (type == "contact") {
-        engine().platform().openURL(contactMailUrl(AppConfig::current.supportMail, engine().platform().appVersion()));
+        engine().platform().openURL(
+            contactMailUrl(AppConfig::current.supportMail, engine().platform().appVersion()));
     }
 }
 
@@ -96,7 +97,8 @@ void LoadMng::DisableEnd() {
 std::string LoadMng::contactMailUrl(const std::string& address, const std::string& version) {
     return "mailto:" + address + "?subject=" + HttpClient::percentEncode("ドロップル_Android_" + version) +
            "&body=" +
-           HttpClient::percentEncode("表示に不具合等がある場合は、スクリーンショットの提供をお願いいたします。\n\n");
+           HttpClient::percentEncode(
+               "表示に不具合等がある場合は、スクリーンショットの提供をお願いいたします。\n\n");
 }
 
 } // namespace qb

@@ -29,7 +29,9 @@ void RankingMng::ReportScore(Engine& engine, std::int64_t score, int no) {
     const std::string id = leaderboardFor(no);
     Log::info("スコア " + std::to_string(score) + " を次の Leaderboard に報告します。" + id);
     if (!handler) {
-        handler = [](bool success) { Log::info(success ? "スコア報告は成功しました" : "スコア報告は失敗しました"); };
+        handler = [](bool success) {
+            Log::info(success ? "スコア報告は成功しました" : "スコア報告は失敗しました");
+        };
     }
     Leaderboard* service = engine.service<Leaderboard>();
     if (service == nullptr) {

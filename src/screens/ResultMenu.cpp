@@ -58,7 +58,8 @@ std::string ResultMenu::shareMessage(int mode, float scrTime, int taviCnt, int t
                std::to_string(tomuCnt) + "で" + verdict + " #フェノウ #Fennow #Quibbet";
     }
     const std::string modeName = mode == 0 ? "8まいモード" : "16まいモード";
-    return "クイベット【" + modeName + "】を" + formatSeconds(scrTime) + "秒でクリアしたよ！ #フェノウ #Fennow #Quibbet";
+    return "クイベット【" + modeName + "】を" + formatSeconds(scrTime) +
+           "秒でクリアしたよ！ #フェノウ #Fennow #Quibbet";
 }
 
 void ResultMenu::onTap() {

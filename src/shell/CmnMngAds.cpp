@@ -73,7 +73,9 @@ void CmnMng::ShowRectangleAd() {
     }
 }
 
-void CmnMng::HideRectangleAd() { HideBannerAd(); }
+void CmnMng::HideRectangleAd() {
+    HideBannerAd();
+}
 
 void CmnMng::ShowAppOpen() {
     if (AppOpenAdMng::mng != nullptr) {

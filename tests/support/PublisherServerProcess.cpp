@@ -1,10 +1,10 @@
 #include "PublisherServerProcess.h"
 
 #include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,7 +49,7 @@ bool PublisherServerProcess::start(const std::string& scenario, int port) {
         if (devnull >= 0) {
             ::dup2(devnull, STDERR_FILENO);
         }
-        std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>("--port"),
+        std::vector<char*> argv{const_cast<char*>(exe.c_str()),      const_cast<char*>("--port"),
                                 const_cast<char*>(portText.c_str()), const_cast<char*>("--scenario"),
                                 const_cast<char*>(scenario.c_str()), nullptr};
         ::execv(exe.c_str(), argv.data());

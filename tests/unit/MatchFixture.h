@@ -58,8 +58,9 @@ class MatchFixture : public GameFixture {
         const auto n = static_cast<int>(GmMng::CardBox.size());
         for (int i = 0; i < n; ++i) {
             for (int j = i + 1; j < n; ++j) {
-                if (faceDown(i) && faceDown(j) && GmMng::CardBox[static_cast<std::size_t>(i)] ==
-                                                      GmMng::CardBox[static_cast<std::size_t>(j)]) {
+                if (faceDown(i) && faceDown(j) &&
+                    GmMng::CardBox[static_cast<std::size_t>(i)] ==
+                        GmMng::CardBox[static_cast<std::size_t>(j)]) {
                     return {i, j};
                 }
             }
@@ -70,8 +71,9 @@ class MatchFixture : public GameFixture {
         const auto n = static_cast<int>(GmMng::CardBox.size());
         for (int i = 0; i < n; ++i) {
             for (int j = i + 1; j < n; ++j) {
-                if (faceDown(i) && faceDown(j) && GmMng::CardBox[static_cast<std::size_t>(i)] !=
-                                                      GmMng::CardBox[static_cast<std::size_t>(j)]) {
+                if (faceDown(i) && faceDown(j) &&
+                    GmMng::CardBox[static_cast<std::size_t>(i)] !=
+                        GmMng::CardBox[static_cast<std::size_t>(j)]) {
                     return {i, j};
                 }
             }

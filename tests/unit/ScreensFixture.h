@@ -4,8 +4,16 @@
 #include "GameFixture.h"
 
 #include "match/GmMng.h"
+#include "screens/LoadMng.h"
+#include "shell/AppConfig.h"
+#include "shell/DataMng.h"
 #include "shell/GameSetup.h"
+
 #include "platform/SceneObject.h"
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 
@@ -55,6 +63,23 @@ class ScreensFixture : public GameFixture {
             }
         }
         step(3.0);
+        closeAds();
+    }
+    // The interstitial after a finished game (and the app-open ad on return) cover the screen until closed.
+    void closeAds() {
+        step(0.2);
+        if (active("AdCloseBtn")) {
+            tap("AdCloseBtn");
+            step(0.5);
+        }
+        if (engine->paused()) {
+            engine->setPaused(false);
+            step(0.5);
+        }
+        if (active("AdCloseBtn")) {
+            tap("AdCloseBtn");
+            step(0.5);
+        }
     }
     void tapCard(std::size_t index) {
         char name[16];

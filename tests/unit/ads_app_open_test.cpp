@@ -10,13 +10,13 @@ using AdsAppOpen = AdsFixture;
 // Leaving the app and coming back, as the window's minimise and restore do.
 struct AppOpenCase {
     const char* name;
-    bool initialised;       // the ad start-up has run
+    bool initialised; // the ad start-up has run
     bool loadFails;
     bool showFails;
-    double hoursAway;       // local clock moved on while away
-    bool ownFullScreen;     // isBackground set, as before one of the app's own interstitials
+    double hoursAway;   // local clock moved on while away
+    bool ownFullScreen; // isBackground set, as before one of the app's own interstitials
     bool shows;
-    const char* logLine;    // expected; "" for none
+    const char* logLine; // expected; "" for none
 };
 
 class ReturnToApp : public AdsFixture, public ::testing::WithParamInterface<AppOpenCase> {};

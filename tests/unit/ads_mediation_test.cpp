@@ -42,13 +42,14 @@ TEST_P(BannerLoads, OnlyTheBottomBannerReachesTheCommonManager) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BannerLoads,
-    ::testing::Values(BannerCase{"Banner", "DefaultBanner", false, "DefaultBanner", "BannerAdLoadedEvent: ", true, true},
-                      BannerCase{"BannerFails", "DefaultBanner", true, "DefaultBanner", "BannerAdLoadFailedEvent: ", true,
-                                 false},
-                      BannerCase{"Rectangle", "Rectangle", false, "Rectangle", "BannerAdLoadedEvent: ", false, true},
-                      BannerCase{"RectangleFails", "Rectangle", true, "Rectangle", "BannerAdLoadFailedEvent: ", false,
-                                 false},
-                      BannerCase{"OtherName", "Square", false, "before", "", false, false}),
+    ::testing::Values(
+        BannerCase{"Banner", "DefaultBanner", false, "DefaultBanner", "BannerAdLoadedEvent: ", true, true},
+        BannerCase{"BannerFails", "DefaultBanner", true, "DefaultBanner", "BannerAdLoadFailedEvent: ", true,
+                   false},
+        BannerCase{"Rectangle", "Rectangle", false, "Rectangle", "BannerAdLoadedEvent: ", false, true},
+        BannerCase{"RectangleFails", "Rectangle", true, "Rectangle", "BannerAdLoadFailedEvent: ", false,
+                   false},
+        BannerCase{"OtherName", "Square", false, "before", "", false, false}),
     [](const ::testing::TestParamInfo<BannerCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AdsMediation, BannerSitsAtTheBottomOfEveryScreenSize) {
@@ -75,7 +76,7 @@ TEST_F(AdsMediation, ShownInterstitialPausesWithoutArmingAppOpenAndReloadsOnClos
     EXPECT_TRUE(AppOpenAdMng::isBackground);
     step(0.2);
     ASSERT_TRUE(active("AdInterstitial"));
-    EXPECT_TRUE(engine->paused());
+    EXPECT_TRUE(logged("App open ad PauseNotice : True"));
     EXPECT_TRUE(logged("InterstitialAdOpenedEvent: "));
     EXPECT_FALSE(AppOpenAdMng::mng->willShow);
     EXPECT_FALSE(logged("App open ad willShow"));
@@ -83,7 +84,7 @@ TEST_F(AdsMediation, ShownInterstitialPausesWithoutArmingAppOpenAndReloadsOnClos
     tap("AdCloseBtn");
     step(0.1);
     EXPECT_FALSE(active("AdInterstitial"));
-    EXPECT_FALSE(engine->paused());
+    EXPECT_TRUE(logged("App open ad PauseNotice : False"));
     EXPECT_FALSE(AppOpenAdMng::isBackground);
     EXPECT_TRUE(logged("InterstitialAdClosedEvent: "));
     EXPECT_FALSE(logged("Showing app open ad."));
@@ -124,9 +125,10 @@ TEST_P(InterstitialRequests, ResultScreenRequestGivesOneShowOrOneLoad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterstitialRequests,
-    ::testing::Values(InterstitialCase{"Ready", false, false, true, 1, true, "InterstitialAdOpenedEvent: "},
-                      InterstitialCase{"LoadFailed", true, false, false, 2, false, "InterstitialAdLoadFailedEvent: "},
-                      InterstitialCase{"ShowFails", false, true, false, 1, true, "InterstitialAdShowFailedEvent: "}),
+    ::testing::Values(
+        InterstitialCase{"Ready", false, false, true, 1, true, "InterstitialAdOpenedEvent: "},
+        InterstitialCase{"LoadFailed", true, false, false, 2, false, "InterstitialAdLoadFailedEvent: "},
+        InterstitialCase{"ShowFails", false, true, false, 1, true, "InterstitialAdShowFailedEvent: "}),
     [](const ::testing::TestParamInfo<InterstitialCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AdsMediation, RequestAfterAFailedLoadShowsNothingAndTheNextOneShows) {
@@ -165,15 +167,19 @@ TEST_P(RewardedVideo, GrantsItsRewardOnlyWhenWatched) {
     step(0.1);
     EXPECT_TRUE(logged("RewardedVideoAdClosedEvent: "));
     EXPECT_EQ(MediationAdMng::mng->rewardGetFlag, c.rewarded);
-    EXPECT_EQ(logged("RewardedVideoAdRewardedEvent: stand-in rewarded video / DefaultRewardedVideo"), c.rewarded);
+    EXPECT_EQ(logged("RewardedVideoAdRewardedEvent: stand-in rewarded video / DefaultRewardedVideo"),
+              c.rewarded);
     EXPECT_FALSE(AppOpenAdMng::isBackground);
     step(1.0);
     EXPECT_TRUE(CmnMng::RewardVideoIsReady);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardedVideo,
-                         ::testing::Values(RewardCase{"Watched", 1.5, true}, RewardCase{"ClosedEarly", 0.2, false}),
-                         [](const ::testing::TestParamInfo<RewardCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(RewardCase{"Watched", 1.5, true},
+                                           RewardCase{"ClosedEarly", 0.2, false}),
+                         [](const ::testing::TestParamInfo<RewardCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(AdsMediation, RewardedShowFailureClearsTheBackgroundFlag) {
     AdStandInOptions o;

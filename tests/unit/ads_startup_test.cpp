@@ -41,18 +41,19 @@ TEST_F(AdsStartUp, RunsInOrderAndOffersStartBeforeTheMediationSdkReportsBack) {
     EXPECT_FALSE(active("LoadingTextObj"));
     EXPECT_FALSE(logged("SdkInitializationCompletedEvent"));
     EXPECT_EQ(mediation->initAppKey, AppConfig::current.appKey);
-    EXPECT_EQ(mediation->initAdUnits, (std::vector<MediationAdUnit>{MediationAdUnit::Banner,
-                                                                     MediationAdUnit::RewardedVideo,
-                                                                     MediationAdUnit::Interstitial}));
-    EXPECT_EQ(mobile->calls, (std::vector<std::string>{"updateConsentInfo", "loadAndShowConsentFormIfRequired",
-                                                       "initialize", "loadAppOpenAd"}));
+    EXPECT_EQ(mediation->initAdUnits,
+              (std::vector<MediationAdUnit>{MediationAdUnit::Banner, MediationAdUnit::RewardedVideo,
+                                            MediationAdUnit::Interstitial}));
+    EXPECT_EQ(mobile->calls,
+              (std::vector<std::string>{"updateConsentInfo", "loadAndShowConsentFormIfRequired", "initialize",
+                                        "loadAppOpenAd"}));
     EXPECT_LT(lineOf("AppOpenAdMng Init"), lineOf("app open ad Init"));
     EXPECT_LT(lineOf("app open ad Init"), lineOf("Loading the app open ad."));
 
     step(2.0);
     EXPECT_EQ(mediation->calls,
-              (std::vector<std::string>{"init banner,rewardedVideo,interstitial", "loadBanner smart DefaultBanner",
-                                        "loadInterstitial"}));
+              (std::vector<std::string>{"init banner,rewardedVideo,interstitial",
+                                        "loadBanner smart DefaultBanner", "loadInterstitial"}));
     EXPECT_TRUE(CmnMng::mng->AdInitFlag);
     EXPECT_TRUE(active("AdBanner"));
     EXPECT_TRUE(MediationAdMng::mng->interstitialIsReady);

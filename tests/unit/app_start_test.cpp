@@ -1,20 +1,30 @@
+#include "FakeHttpClient.h"
 #include "GameFixture.h"
-
-#include "match/GmMng.h"
+#include "shell/GameSetup.h"
 
 namespace qb::test {
 namespace {
 
 using AppStart = GameFixture;
 
-// The app starts on its title and, with no publisher service and no ads yet, offers the start button.
-TEST_F(AppStart, ReachesTheStartButton) {
+// With the publisher's checks passing, the title ends its loading text and offers the start button; with no
+// network at all it stays on the title and never offers it.
+TEST_F(AppStart, StartButtonOnlyAfterThePublisherChecks) {
+    FakeHttpClient server;
+    server.answerNormally();
+    http = &server;
     startApp();
     step(3.0);
-    EXPECT_TRUE(active("LoadScene"));
+    EXPECT_TRUE(active("LoadScene(Clone)") || active("LoadScene"));
     EXPECT_TRUE(active("StartButton"));
     EXPECT_FALSE(active("LoadingTextObj"));
-    EXPECT_EQ(settings.getInt("recBestScr0"), 0);
+    engine.reset();
+
+    http = nullptr;
+    resetGameStatics();
+    startApp();
+    step(3.0);
+    EXPECT_FALSE(active("StartButton"));
 }
 
 } // namespace

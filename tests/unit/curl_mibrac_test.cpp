@@ -88,6 +88,7 @@ TEST_F(MibracServer, NewsLinkOpensTheServersPage) {
     ASSERT_TRUE(server.start("news-link"));
     startAgainst(server.url());
     ASSERT_TRUE(runUntil([&] { return active("CheckButton"); }, 10.0));
+    frames(2); // a button takes taps from its first frame on
     EXPECT_EQ(Mibrac::mng->NewsDiscript->text, "There is news for you. This is a test notice.");
     tap("CheckButton");
     ASSERT_EQ(platform->openedUrls().size(), 1U);
@@ -111,6 +112,7 @@ TEST_F(MibracServer, RetryAfterTheServerComesBack) {
     startAgainst(server.url());
     ASSERT_TRUE(runUntil([&] { return settled(); }, 10.0));
     ASSERT_TRUE(active("AlertNetwork"));
+    frames(2);
     server.stop();
     ASSERT_TRUE(server.start("normal", port));
     tap("RetryButton");

@@ -54,9 +54,9 @@ TEST_F(Digits, TableOfCases) {
         const char* padded; // DispNumberZero
     };
     const Case cases[] = {
-        {0, 1, "0", "0"},           {0, 2, "_0", "00"},        {7, 4, "___7", "0007"},
-        {10, 2, "10", "10"},        {59, 4, "__59", "0059"},   {100, 3, "100", "100"},
-        {105, 4, "_105", "0105"},   {9999, 4, "9999", "9999"}, {10000, 4, "0000", "0000"},
+        {0, 1, "0", "0"},           {0, 2, "_0", "00"},         {7, 4, "___7", "0007"},
+        {10, 2, "10", "10"},        {59, 4, "__59", "0059"},    {100, 3, "100", "100"},
+        {105, 4, "_105", "0105"},   {9999, 4, "9999", "9999"},  {10000, 4, "0000", "0000"},
         {12345, 4, "2345", "2345"}, {10005, 4, "0005", "0005"}, {18, 2, "18", "18"},
         {123, 2, "23", "23"},
     };
@@ -80,10 +80,12 @@ TEST(MakeUuid, SixteenDigitsOrAsciiLettersFromTheSharedGenerator) {
         const std::string id = CmnMng::UUID;
         ASSERT_EQ(id.size(), 16U);
         for (const char ch : id) {
-            EXPECT_TRUE((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) << id;
+            EXPECT_TRUE((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+                << id;
         }
         const std::string chars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        EXPECT_EQ(id[0], chars[static_cast<std::size_t>(b.range(0, 62))]); // the first draw is the first character
+        EXPECT_EQ(id[0],
+                  chars[static_cast<std::size_t>(b.range(0, 62))]); // the first draw is the first character
         for (int k = 1; k < 16; ++k) {
             (void)b.range(0, 62);
         }

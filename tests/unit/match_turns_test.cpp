@@ -21,7 +21,8 @@ struct Timeline {
 class MatchTurns : public MatchFixture {
   protected:
     // Records, from the second tap of an attempt, when the indicator and the lock change.
-    Timeline watch(SceneObject* indicator, double t0, double horizon, const std::function<void(double)>& each = {});
+    Timeline watch(SceneObject* indicator, double t0, double horizon,
+                   const std::function<void(double)>& each = {});
 };
 
 Timeline MatchTurns::watch(SceneObject* indicator, double t0, double horizon,

@@ -6,8 +6,8 @@
 #include "platform/FixedWallClock.h"
 #include "publisher/MbProtocol.h"
 #include "publisher/Mibrac.h"
-#include "shell/GameSetup.h"
 #include "shell/DataMng.h"
+#include "shell/GameSetup.h"
 
 namespace qb::test {
 namespace {
@@ -29,13 +29,21 @@ TEST(MbProtocolTest, VersionComparison) {
 }
 
 TEST(MbProtocolTest, BrokenAnswersAreRejected) {
-    const char* commonInfo[] = {"", "{}", "[1]", R"([{"Data":"iPad8"}])", R"([{"Kind":"iPhoneSize","Data":"640"}])",
-                                R"([{"Kind":"iPhoneSize","Data":"a,b"}])", R"([{"Kind":"iPadModel","Data":null}])"};
+    const char* commonInfo[] = {"",
+                                "{}",
+                                "[1]",
+                                R"([{"Data":"iPad8"}])",
+                                R"([{"Kind":"iPhoneSize","Data":"640"}])",
+                                R"([{"Kind":"iPhoneSize","Data":"a,b"}])",
+                                R"([{"Kind":"iPadModel","Data":null}])"};
     for (const char* body : commonInfo) {
         EXPECT_FALSE(MbProtocol::readCommonInfo(body)) << body;
     }
-    const char* property[] = {"not json", R"({"Bundle":"All"})", R"([{"Bundle":"All","Maintenance":"Yes"}])",
-                              R"([{"Bundle":"x","AndroidVer":1}])", R"([{"Bundle":"x","AndroidVer":"1.a"}])",
+    const char* property[] = {"not json",
+                              R"({"Bundle":"All"})",
+                              R"([{"Bundle":"All","Maintenance":"Yes"}])",
+                              R"([{"Bundle":"x","AndroidVer":1}])",
+                              R"([{"Bundle":"x","AndroidVer":"1.a"}])",
                               R"([{"Bundle":"x","AndroidKesta":true}])"};
     for (const char* body : property) {
         EXPECT_FALSE(MbProtocol::readProperty(body, "Android")) << body;
@@ -44,7 +52,8 @@ TEST(MbProtocolTest, BrokenAnswersAreRejected) {
     for (const char* body : notification) {
         EXPECT_FALSE(MbProtocol::readNotification(body, false)) << body;
     }
-    const auto ok = MbProtocol::readCommonInfo(R"([{"Kind":"iPhoneSize","Data":"640,960"},{"Kind":"Other"}])");
+    const auto ok =
+        MbProtocol::readCommonInfo(R"([{"Kind":"iPhoneSize","Data":"640,960"},{"Kind":"Other"}])");
     ASSERT_TRUE(ok);
     ASSERT_EQ(ok->iPhoneSizes.size(), 1U);
     EXPECT_EQ(ok->iPhoneSizes[0].first, 640.0F);
@@ -115,9 +124,13 @@ TEST_F(MibracFlow, AnswersSelectTheAlert) {
          "Property",
          {true, R"([{"Bundle":"All","Maintenance":"true"},{"Bundle":"x","AndroidVer":"2.0"}])"},
          "AlertUpdate"},
-        {"maintenance, server row first", "Property", {true, R"([{"Bundle":"All","Maintenance":"False"},)" + appRow + "]"},
+        {"maintenance, server row first",
+         "Property",
+         {true, R"([{"Bundle":"All","Maintenance":"False"},)" + appRow + "]"},
          "AlertMaintenance"},
-        {"no maintenance, server row last", "Property", {true, "[" + appRow + R"(,{"Bundle":"All","Maintenance":"FALSE"}])"},
+        {"no maintenance, server row last",
+         "Property",
+         {true, "[" + appRow + R"(,{"Bundle":"All","Maintenance":"FALSE"}])"},
          nullptr},
         {"news", "Nortification", {true, R"([{"DiscriptJP":"j","DiscriptEN":"e"}])"}, "AlertNews"},
         {"empty news", "Nortification", {true, "[]"}, "AlertNews"},
@@ -191,8 +204,9 @@ TEST_F(MibracFlow, RetryEndingInAnotherAlertReplacesTheNoNetworkPanel) {
 
 TEST_F(MibracFlow, NewsButtonsAndClose) {
     info.language = "en";
-    fake.answers["Nortification"] = {true, R"([{"DiscriptJP":"j","DiscriptEN":"A longer notice that wraps onto )"
-                                           R"(several lines of the box, so that it grows.","LinkURL":"https://x.example/n"}])"};
+    fake.answers["Nortification"] = {
+        true, R"([{"DiscriptJP":"j","DiscriptEN":"A longer notice that wraps onto )"
+              R"(several lines of the box, so that it grows.","LinkURL":"https://x.example/n"}])"};
     start();
     ASSERT_TRUE(active("AlertNews"));
     EXPECT_TRUE(active("CheckButton"));
@@ -256,7 +270,8 @@ TEST_F(MibracFlow, CountryFallsBackOnTheTimeZone) {
 }
 
 TEST_F(MibracFlow, CommonInfoExtendsTheListsWithoutDuplicates) {
-    fake.answers["CommonInfo"] = {true, R"([{"Kind":"iPadModel","Data":"iPad8"},{"Kind":"iPadModel","Data":"iPad99"},
+    fake.answers["CommonInfo"] = {
+        true, R"([{"Kind":"iPadModel","Data":"iPad8"},{"Kind":"iPadModel","Data":"iPad99"},
         {"Kind":"iPhoneSize","Data":"1170,2532"},{"Kind":"iPhoneSize","Data":"640,960"}])"};
     start();
     EXPECT_EQ(Mibrac::iPadModelList, (std::vector<std::string>{"iPad8", "iPad13", "iPad14", "iPad99"}));
@@ -337,8 +352,8 @@ TEST_F(MibracFlow, TrackingCheck) {
         int stored;
     };
     const Case cases[] = {
-        {PlatformKind::IPhone, "False", 5, true, 1}, {PlatformKind::IPhone, "True", 9, false, 10},
-        {PlatformKind::IPhone, "True", 10, true, 1}, {PlatformKind::IPhone, nullptr, 4, false, 5},
+        {PlatformKind::IPhone, "False", 5, true, 1},   {PlatformKind::IPhone, "True", 9, false, 10},
+        {PlatformKind::IPhone, "True", 10, true, 1},   {PlatformKind::IPhone, nullptr, 4, false, 5},
         {PlatformKind::Android, "False", 5, false, 5},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/ads/AdFullScreen.h"
 
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 
 namespace qb {
@@ -8,7 +9,10 @@ bool AdFullScreen::inProgress_ = false;
 
 void AdFullScreen::pauseApp(Engine& engine, bool paused) {
     inProgress_ = true;
-    engine.setPaused(paused);
+    if (Audio* audio = engine.audioPtr()) {
+        audio->pauseAll(paused);
+    }
+    engine.scene().broadcastPause(paused);
     inProgress_ = false;
 }
 

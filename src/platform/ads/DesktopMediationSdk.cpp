@@ -30,7 +30,9 @@ const char* unitName(MediationAdUnit u) {
 
 } // namespace
 
-MediationAdInfo DesktopMediationSdk::info(const std::string& what) { return {"stand-in " + what}; }
+MediationAdInfo DesktopMediationSdk::info(const std::string& what) {
+    return {"stand-in " + what};
+}
 
 void DesktopMediationSdk::attach(Engine& engine) {
     if (engine_ == &engine) {
@@ -106,7 +108,8 @@ void DesktopMediationSdk::loadBanner(MediationBannerSize size, MediationBannerPo
             banner_->name = "AdBanner";
         }
         placeBanner();
-        MediationEvents::raise(events_.bannerLoaded, info((rectangle ? "rectangle " : "banner ") + placement));
+        MediationEvents::raise(events_.bannerLoaded,
+                               info((rectangle ? "rectangle " : "banner ") + placement));
     });
 }
 
@@ -257,7 +260,8 @@ void DesktopMediationSdk::closeFullScreen() {
     fullScreen_ = nullptr;
     AdFullScreen::pauseApp(*engine_, false);
     if (kind == FullScreen::Interstitial) {
-        queue_.post(0.0F, [this] { MediationEvents::raise(events_.interstitialClosed, info("interstitial")); });
+        queue_.post(0.0F,
+                    [this] { MediationEvents::raise(events_.interstitialClosed, info("interstitial")); });
         return;
     }
     const bool rewarded = queue_.time() - rewardedShownAt_ >= static_cast<double>(options_.rewardAfter);

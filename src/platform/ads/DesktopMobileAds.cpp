@@ -38,7 +38,9 @@ void setText(SceneObject* screen, const char* name, const char* text) {
 
 } // namespace
 
-const char* appStateName(AppState state) { return state == AppState::Foreground ? "Foreground" : "Background"; }
+const char* appStateName(AppState state) {
+    return state == AppState::Foreground ? "Foreground" : "Background";
+}
 
 void DesktopMobileAds::attach(Engine& engine) {
     if (engine_ == &engine) {
@@ -80,7 +82,9 @@ void DesktopMobileAds::appPaused(bool paused) {
     });
 }
 
-void DesktopMobileAds::setRaiseAdEventsOnMainThread(bool onMainThread) { raiseOnMainThread = onMainThread; }
+void DesktopMobileAds::setRaiseAdEventsOnMainThread(bool onMainThread) {
+    raiseOnMainThread = onMainThread;
+}
 
 void DesktopMobileAds::setRequestConfiguration(const RequestConfiguration& configuration) {
     requestConfigurations.push_back(configuration);
@@ -266,8 +270,12 @@ int DesktopMobileAds::subscribeAppState(std::function<void(AppState)> handler) {
     return nextHandle_;
 }
 
-void DesktopMobileAds::unsubscribeAppState(int handle) { appState_.erase(handle); }
+void DesktopMobileAds::unsubscribeAppState(int handle) {
+    appState_.erase(handle);
+}
 
-double DesktopMobileAds::localTime() const { return queue_.time() + clockOffset_; }
+double DesktopMobileAds::localTime() const {
+    return queue_.time() + clockOffset_;
+}
 
 } // namespace qb

@@ -16,6 +16,7 @@ namespace {
 
 // Every entry under the prefix as "key\0value\0" pairs in one malloc'ed block (the caller frees it);
 // null when localStorage cannot be used.
+// clang-format off
 EM_JS(char*, qb_storage_load, (const char* prefix), {
     let parts = [];
     try {
@@ -45,7 +46,9 @@ EM_JS(char*, qb_storage_load, (const char* prefix), {
     HEAPU8[at] = 0;
     return block;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -54,7 +57,9 @@ EM_JS(int, qb_storage_set, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_storage_remove, (const char* key), {
     try {
         window.localStorage.removeItem(UTF8ToString(key));
@@ -63,6 +68,7 @@ EM_JS(int, qb_storage_remove, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
 } // namespace
 
@@ -135,7 +141,9 @@ std::string LocalStorageSettingsStore::encode(const Value& value) {
     return "s:" + std::get<std::string>(value);
 }
 
-bool LocalStorageSettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool LocalStorageSettingsStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 std::int32_t LocalStorageSettingsStore::getInt(const std::string& key) const {
     const auto it = values_.find(key);
@@ -164,9 +172,15 @@ void LocalStorageSettingsStore::write(const std::string& key, const Value& value
     }
 }
 
-void LocalStorageSettingsStore::setInt(const std::string& key, std::int32_t value) { write(key, value); }
-void LocalStorageSettingsStore::setFloat(const std::string& key, float value) { write(key, value); }
-void LocalStorageSettingsStore::setString(const std::string& key, const std::string& value) { write(key, value); }
+void LocalStorageSettingsStore::setInt(const std::string& key, std::int32_t value) {
+    write(key, value);
+}
+void LocalStorageSettingsStore::setFloat(const std::string& key, float value) {
+    write(key, value);
+}
+void LocalStorageSettingsStore::setString(const std::string& key, const std::string& value) {
+    write(key, value);
+}
 
 void LocalStorageSettingsStore::deleteKey(const std::string& key) {
     values_.erase(key);

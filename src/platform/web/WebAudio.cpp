@@ -11,6 +11,7 @@ namespace qb {
 namespace {
 
 // Module.qbAudio: the context, the clips (index = clip handle, 0 unused) and the voices by handle.
+// clang-format off
 EM_JS(int, qb_audio_init, (), {
     const Ctor = window.AudioContext || window.webkitAudioContext;
     if (!Ctor) {
@@ -44,7 +45,9 @@ EM_JS(int, qb_audio_init, (), {
     Module.qbAudio = audio;
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_audio_load, (const char* path), {
     const audio = Module.qbAudio;
     const name = UTF8ToString(path);
@@ -75,7 +78,9 @@ EM_JS(int, qb_audio_load, (const char* path), {
                               });
     return handle;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_audio_play, (int clip, float volume, int loop), {
     const audio = Module.qbAudio;
     const c = audio.clips[clip];
@@ -90,14 +95,18 @@ EM_JS(int, qb_audio_play, (int clip, float volume, int loop), {
     audio.start(v);
     return v.id;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_audio_volume, (int voice, float volume), {
     const v = Module.qbAudio.voices.get(voice);
     if (v) {
         v.gain.gain.value = volume;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_audio_stop, (int voice), {
     const audio = Module.qbAudio;
     const v = audio.voices.get(voice);
@@ -115,9 +124,13 @@ EM_JS(void, qb_audio_stop, (int voice), {
     }
     v.gain.disconnect();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_audio_playing, (int voice), { return Module.qbAudio.voices.has(voice) ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_audio_run, (int run), {
     const audio = Module.qbAudio;
     if (run) {
@@ -127,6 +140,7 @@ EM_JS(void, qb_audio_run, (int run), {
         audio.ctx.suspend();
     }
 });
+// clang-format on
 
 } // namespace
 
@@ -168,7 +182,9 @@ void WebAudio::stop(int voice) {
     }
 }
 
-bool WebAudio::playing(int voice) const { return available_ && voice > 0 && qb_audio_playing(voice) != 0; }
+bool WebAudio::playing(int voice) const {
+    return available_ && voice > 0 && qb_audio_playing(voice) != 0;
+}
 
 void WebAudio::pauseAll(bool paused) {
     paused_ = paused;

@@ -21,6 +21,7 @@ namespace {
 
 // Sizes the canvas to the viewport (a phone-shaped column on a landscape screen) at the device's pixel
 // ratio. out: device width, device height, device pixels per CSS pixel.
+// clang-format off
 EM_JS(void, qb_page_fit, (float* out), {
     const canvas = document.querySelector("#screen");
     const vw = window.innerWidth;
@@ -42,9 +43,11 @@ EM_JS(void, qb_page_fit, (float* out), {
     HEAPF32[(out >> 2) + 1] = h;
     HEAPF32[(out >> 2) + 2] = cssW > 0 ? w / cssW : ratio;
 });
+// clang-format on
 
 // What a test driver asked for before the page loaded (window.quibbetTestHooks); the production page never
 // sets it. Bit 0: hooks on; bit 1: no network.
+// clang-format off
 EM_JS(int, qb_page_test_flags, (), {
     const hooks = window.quibbetTestHooks;
     if (!hooks) {
@@ -52,14 +55,18 @@ EM_JS(int, qb_page_test_flags, (), {
     }
     return 1 | (hooks.network === false ? 2 : 0);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, qb_page_test_seed, (), {
     const hooks = window.quibbetTestHooks;
     return hooks && typeof hooks.seed === "number" && hooks.seed >= 0 ? hooks.seed : -1;
 });
+// clang-format on
 
 // A page served by the local development server may ask (?publisher=self) to query that same server;
 // only a loopback origin qualifies, so a link can never point a player's game at another server.
+// clang-format off
 EM_JS(char*, qb_page_local_publisher, (), {
     const params = new URLSearchParams(location.search);
     const host = location.hostname;
@@ -72,9 +79,13 @@ EM_JS(char*, qb_page_local_publisher, (), {
     stringToUTF8(origin, p, n);
     return p;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_page_state, (const char* state), { document.body.dataset.state = UTF8ToString(state); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_page_install_test_hooks, (), {
     const find = function(name) {
         const out = _malloc(16);
@@ -93,6 +104,7 @@ EM_JS(void, qb_page_install_test_hooks, (), {
         presses : function() { return _qb_test_presses(); },
     };
 });
+// clang-format on
 
 // Takes a string the page allocated.
 std::string takeString(char* p) {
@@ -135,7 +147,8 @@ EMSCRIPTEN_KEEPALIVE double qb_test_presses() {
 }
 
 EMSCRIPTEN_KEEPALIVE double qb_test_frames() {
-    return current != nullptr && current->testHooks() ? static_cast<double>(current->engine().frameCount()) : 0.0;
+    return current != nullptr && current->testHooks() ? static_cast<double>(current->engine().frameCount())
+                                                      : 0.0;
 }
 
 } // extern "C"
@@ -213,7 +226,9 @@ void WebHost::run() {
     emscripten_set_main_loop_arg(&WebHost::frameThunk, this, 0, EM_FALSE);
 }
 
-void WebHost::frameThunk(void* self) { static_cast<WebHost*>(self)->tick(); }
+void WebHost::frameThunk(void* self) {
+    static_cast<WebHost*>(self)->tick();
+}
 
 bool WebHost::fit() {
     float out[3] = {0.0F, 0.0F, 1.0F};

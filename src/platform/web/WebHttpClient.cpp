@@ -24,7 +24,8 @@ struct WebHttpClient::Transfer {
 namespace {
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -112,7 +113,8 @@ void WebHttpClient::finished(emscripten_fetch_t* fetch) {
         }
     } else if (fetch->status == 0) {
         // No answer: the browser gives no detail beyond its status text (time-out, refused, blocked).
-        t->error = fetch->statusText[0] != '\0' ? std::string(fetch->statusText) : std::string("network error");
+        t->error =
+            fetch->statusText[0] != '\0' ? std::string(fetch->statusText) : std::string("network error");
     } else {
         t->error = "HTTP " + std::to_string(fetch->status);
     }
@@ -139,7 +141,8 @@ std::shared_ptr<HttpOperation> WebHttpClient::start(const std::string& url, cons
     attr.userData = t.get();
     attr.onsuccess = &WebHttpClient::finished;
     attr.onerror = &WebHttpClient::finished;
-    static const char* formHeaders[] = {"Content-Type", "application/x-www-form-urlencoded; charset=UTF-8", nullptr};
+    static const char* formHeaders[] = {"Content-Type", "application/x-www-form-urlencoded; charset=UTF-8",
+                                        nullptr};
     if (form != nullptr) {
         std::strcpy(attr.requestMethod, "POST");
         t->form = *form;
@@ -183,6 +186,8 @@ void WebHttpClient::poll() {
     }
 }
 
-bool WebHttpClient::busy() const { return !running_.empty() || !refused_.empty(); }
+bool WebHttpClient::busy() const {
+    return !running_.empty() || !refused_.empty();
+}
 
 } // namespace qb

@@ -10,13 +10,18 @@ namespace qb {
 
 namespace {
 
+// clang-format off
 EM_JS(int, qb_page_japanese, (), {
     const langs = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
     return String(langs[0] || "").toLowerCase().startsWith("ja") ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_page_utc_offset, (), { return -new Date().getTimezoneOffset() * 60; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_page_open, (const char* url), {
     const address = UTF8ToString(url);
     // Only web addresses and mail links leave the page; noopener keeps the new tab away from this one.
@@ -24,13 +29,18 @@ EM_JS(void, qb_page_open, (const char* url), {
         window.open(address, "_blank", "noopener");
     }
 });
+// clang-format on
 
 // The address without its query and fragment: those may carry identifiers that do not belong in a log.
-std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+std::string withoutQuery(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 } // namespace
 
-std::string WebPlatform::browserLanguage() { return qb_page_japanese() != 0 ? "ja" : "en"; }
+std::string WebPlatform::browserLanguage() {
+    return qb_page_japanese() != 0 ? "ja" : "en";
+}
 
 PlatformInfo WebPlatform::describe() {
     PlatformInfo info;

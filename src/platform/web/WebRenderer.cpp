@@ -15,6 +15,7 @@ namespace {
 // The canvas side. Module.qbGfx keeps the context, the decoded pictures (by Image::id) and tinted copies.
 // Line breaking follows the desktop layout: spaces between words, between any two CJK characters, never
 // before closing punctuation, inside a word only when the word alone is too wide.
+// clang-format off
 EM_JS(int, qb_gfx_init, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas) {
@@ -168,7 +169,9 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
     Module.qbGfx = gfx;
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_gfx_begin, (), {
     const g = Module.qbGfx;
     const ctx = g.ctx;
@@ -180,7 +183,9 @@ EM_JS(void, qb_gfx_begin, (), {
     ctx.fillStyle = "#000";
     ctx.fillRect(0, 0, g.canvas.width, g.canvas.height);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_gfx_image, (int id, const char* path, float x, float y, float w, float h, int r, int g, int b, float a), {
     const gfx = Module.qbGfx;
     const bitmap = gfx.picture(id, UTF8ToString(path));
@@ -191,14 +196,18 @@ EM_JS(void, qb_gfx_image, (int id, const char* path, float x, float y, float w, 
     gfx.ctx.globalAlpha = a;
     gfx.ctx.drawImage(src, x, y, w, h);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_gfx_rect, (float x, float y, float w, float h, int r, int g, int b, float a), {
     const ctx = Module.qbGfx.ctx;
     ctx.globalAlpha = 1;
     ctx.fillStyle = "rgba(" + r + "," + g + "," + b + "," + a + ")";
     ctx.fillRect(x, y, w, h);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_gfx_text,
       (const char* text, int px, float x, float y, float w, float h, int align, int wrap, int r, int g, int b,
        float a),
@@ -224,13 +233,17 @@ EM_JS(void, qb_gfx_text,
               top += l.skip;
           }
       });
+// clang-format on
 
+// clang-format off
 EM_JS(void, qb_gfx_measure, (const char* text, int px, int wrap, float* out), {
     const l = Module.qbGfx.layout(UTF8ToString(text), px, wrap);
     HEAPF32[out >> 2] = l.width;
     HEAPF32[(out >> 2) + 1] = l.skip * l.lines.length;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_gfx_capture, (const char* path), {
     try {
         const url = Module.qbGfx.canvas.toDataURL("image/png");
@@ -246,13 +259,24 @@ EM_JS(int, qb_gfx_capture, (const char* path), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, qb_gfx_pending, (), { return Module.qbGfx ? Module.qbGfx.pending : 0; });
+// clang-format on
 
-int channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); }
-float alpha(float v) { return std::clamp(v, 0.0F, 1.0F); }
-int pixelsOf(float fontPixels) { return std::max(1, static_cast<int>(std::lround(fontPixels))); }
-int wrapOf(float width) { return width > 0.0F ? std::max(1, static_cast<int>(std::lround(width))) : 0; }
+int channel(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+}
+float alpha(float v) {
+    return std::clamp(v, 0.0F, 1.0F);
+}
+int pixelsOf(float fontPixels) {
+    return std::max(1, static_cast<int>(std::lround(fontPixels)));
+}
+int wrapOf(float width) {
+    return width > 0.0F ? std::max(1, static_cast<int>(std::lround(width))) : 0;
+}
 
 } // namespace
 
@@ -262,7 +286,9 @@ WebRenderer::WebRenderer(const std::string& canvasSelector) : ok_(qb_gfx_init(ca
     }
 }
 
-bool WebRenderer::picturesPending() const { return ok_ && qb_gfx_pending() > 0; }
+bool WebRenderer::picturesPending() const {
+    return ok_ && qb_gfx_pending() > 0;
+}
 
 Vec2 WebRenderer::measureText(const std::string& text, float fontPixels, float wrapWidth) const {
     if (!ok_) {

@@ -1,0 +1,31 @@
+#include "BenchGame.h"
+
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using qb::bench::BenchGame;
+
+// A whole frame of the 36-card board while cards flip, drawn by the software renderer at 720x1280.
+void BM_Frame36CardsFlippingDrawn(benchmark::State& state) {
+    IMG_Init(IMG_INIT_PNG);
+    qb::SdlRenderer renderer(720, 1280, std::string(QUIBBET_SOURCE_CONTENT) + "/fonts/MTLmr3m.ttf");
+    if (!renderer.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    BenchGame g(2, &renderer);
+    g.engine->frame(1.0F / 60.0F); // pictures decoded once, as in the app
+    for (auto _ : state) {
+        g.keepFlipping(6);
+        g.engine->frame(1.0F / 60.0F);
+    }
+}
+BENCHMARK(BM_Frame36CardsFlippingDrawn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

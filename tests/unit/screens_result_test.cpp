@@ -1,0 +1,138 @@
+#include "ScreensFixture.h"
+
+#include "platform/DesktopLeaderboard.h"
+#include "platform/DesktopShareSheet.h"
+#include "screens/RankingMng.h"
+#include "screens/ResultMenu.h"
+#include "screens/ResultMng.h"
+#include "shell/UiMng.h"
+
+namespace qb::test {
+namespace {
+
+using ResultScreen = ScreensFixture;
+
+TEST_F(ResultScreen, BestTimeOnlyWhenStrictlyBetter) {
+    struct Case {
+        float stored;
+        float time;
+        bool newBest;
+        std::int64_t reported;
+        int shownBest;
+    };
+    const std::vector<Case> cases = {
+        {9999.0F, 12.5F, true, 12500, 12},
+        {12.5F, 12.5F, false, 0, 12},
+        {9999.0F, 10000.5F, false, 0, 9999},
+        {30.0F, 29.999F, true, 29999, 29},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        toStartMenu();
+        settings.setFloat("recBestScr1", c.stored);
+        GmMng::StgNo = 1;
+        GmMng::ScrTime = c.time;
+        GmMng::CardBox = {3, 3};
+        auto board = std::make_shared<DesktopLeaderboard>();
+        engine->provide<Leaderboard>(board);
+        SceneObject* result = engine->instantiate("ResultScene");
+        const auto* mng = result->getComponent<ResultMng>();
+        EXPECT_EQ(mng->NewRec->enabled, c.newBest) << c.time;
+        EXPECT_FLOAT_EQ(settings.getFloat("recBestScr1"), c.newBest ? c.time : c.stored);
+        ASSERT_EQ(board->submitted.size(), c.newBest ? 1U : 0U);
+        if (c.newBest) {
+            EXPECT_EQ(board->submitted[0].score, c.reported);
+        }
+        const int best = c.shownBest;
+        EXPECT_EQ(mng->BestDigs[0]->image, UiMng::bestNums[static_cast<std::size_t>(best % 10)]);
+        EXPECT_EQ(mng->BestDigs[2]->image,
+                  best >= 100 ? UiMng::bestNums[static_cast<std::size_t>(best / 100 % 10)] : nullptr);
+        EXPECT_EQ(settings.getInt("recClctCard3"), 1);
+    }
+}
+
+TEST_F(ResultScreen, LeaderboardAnswersAreOnlyLogged) {
+    toStartMenu();
+    auto board = std::make_shared<DesktopLeaderboard>(std::set<std::string>{"known"});
+    engine->provide<Leaderboard>(board);
+    RankingMng::ReportScore(*engine, 4200, 2);
+    EXPECT_TRUE(logged("スコア 4200 を次の Leaderboard に報告します。"));
+    EXPECT_EQ(board->submitted.at(0).leaderboardId, "");
+    EXPECT_FALSE(logged("スコア報告は失敗しました")); // the answer comes later
+    step(0.5);
+    EXPECT_TRUE(logged("スコア報告は失敗しました"));
+}
+
+TEST_F(ResultScreen, ShareMessages) {
+    EXPECT_EQ(ResultMenu::formatSeconds(75.5F), "75.50");
+    EXPECT_EQ(ResultMenu::formatSeconds(1234.5F), "1,234.50");
+    EXPECT_EQ(ResultMenu::formatSeconds(999.999F), "1,000.00");
+    EXPECT_EQ(ResultMenu::shareMessage(0, 75.5F, 0, 0),
+              "クイベット【8まいモード】を75.50秒でクリアしたよ！ #フェノウ #Fennow #Quibbet");
+    EXPECT_EQ(ResultMenu::shareMessage(1, 12345.5F, 0, 0),
+              "クイベット【16まいモード】を12,345.50秒でクリアしたよ！ #フェノウ #Fennow #Quibbet");
+    EXPECT_EQ(ResultMenu::shareMessage(2, 0, 9, 9),
+              "クイベットで対戦したよ！先攻 9枚：後攻 9で引き分け！ #フェノウ #Fennow #Quibbet");
+    EXPECT_EQ(ResultMenu::shareMessage(2, 0, 10, 8),
+              "クイベットで対戦したよ！先攻 10枚：後攻 8で先攻の勝ち！ #フェノウ #Fennow #Quibbet");
+    EXPECT_EQ(ResultMenu::shareMessage(2, 0, 7, 11),
+              "クイベットで対戦したよ！先攻 7枚：後攻 11で後攻の勝ち！ #フェノウ #Fennow #Quibbet");
+}
+
+TEST_F(ResultScreen, ShareOnEachPlatform) {
+    const std::string app = ::testing::TempDir() + "quibbet-app";
+    struct Case {
+        PlatformKind kind;
+        std::string image;
+    };
+    const std::vector<Case> cases = {{PlatformKind::Android, app + "/files/screenshotR.png"},
+                                     {PlatformKind::IPhone, app + "/Library/Caches/screenshotR.png"},
+                                     {PlatformKind::Other, ""}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        info.kind = c.kind;
+        info.persistentDataPath = app + (c.kind == PlatformKind::IPhone ? "/Documents" : "/files");
+        info.temporaryCachePath = app + (c.kind == PlatformKind::IPhone ? "/Library/Caches" : "/cache");
+        log.clear();
+        toStartMenu();
+        GmMng::StgNo = 0;
+        GmMng::ScrTime = 75.5F;
+        engine->instantiate("ResultScene");
+        auto sheet = std::make_shared<DesktopShareSheet>();
+        engine->provide<ShareSheet>(sheet);
+        closeAds();
+        tap("ShareBtn");
+        EXPECT_TRUE(active("Sharing"));
+        step(0.4);
+        EXPECT_TRUE(sheet->shared.empty());
+        step(0.2);
+        ASSERT_EQ(sheet->shared.size(), 1U) << platformName(c.kind);
+        EXPECT_EQ(sheet->shared[0].imagePath, c.image);
+        EXPECT_EQ(sheet->shared[0].link, AppConfig::current.shareLink);
+        EXPECT_EQ(sheet->clipboardText, ResultMenu::shareMessage(0, 75.5F, 0, 0));
+        // The capture went to the same file the sheet is given (no renderer here, so it is only logged).
+        EXPECT_EQ(logged("cannot capture " + c.image), !c.image.empty());
+        tap(DesktopShareSheet::closeName);
+        step(0.1);
+        EXPECT_FALSE(active(DesktopShareSheet::dialogName));
+    }
+}
+
+TEST_F(ResultScreen, LeavingDuringTheShareWaitSharesNothing) {
+    toStartMenu();
+    GmMng::StgNo = 2;
+    engine->instantiate("ResultScene");
+    auto sheet = std::make_shared<DesktopShareSheet>();
+    engine->provide<ShareSheet>(sheet);
+    closeAds();
+    tap("ShareBtn");
+    tap("BackBtn");
+    step(1.0);
+    EXPECT_TRUE(sheet->shared.empty());
+    EXPECT_TRUE(DataMng::mainBgm->isPlaying());
+}
+
+} // namespace
+} // namespace qb::test
