@@ -1,7 +1,6 @@
 #include "match/MatchScriptCommands.h"
 
 #include "match/CardMng.h"
-#include "match/GmMng.h"
 #include "platform/Engine.h"
 #include "platform/ScriptRunner.h"
 
@@ -26,11 +25,9 @@ void collectFaceDown(const SceneObject& obj, std::vector<CardMng*>& out) {
     }
 }
 
+// A card's number is its face: the deal hands each card its entry of the deck.
 int faceOf(const CardMng& card) {
-    const auto& box = GmMng::CardBox;
-    return card.No >= 0 && static_cast<std::size_t>(card.No) < box.size()
-               ? box[static_cast<std::size_t>(card.No)]
-               : -1;
+    return card.No;
 }
 
 std::string tapTwo(ScriptRunner& runner, Engine& engine, bool samePair) {

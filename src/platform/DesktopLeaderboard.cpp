@@ -33,14 +33,14 @@ void DesktopLeaderboard::submitScore(Engine& engine, const std::string& leaderbo
     notice.image = std::make_unique<ImageSlot>();
     notice.image->solid = true;
     notice.image->color = Color{0.23F, 0.16F, 0.29F, 0.85F};
-    notice.image->sortOrder = 3000;
+    notice.image->sortOrder = 1900; // over every screen, under the ads
     notice.text = std::make_unique<TextElement>();
     notice.text->text = std::string(success ? "Leaderboard: " : "Leaderboard refused: ") +
                         (leaderboardId.empty() ? "(no board)" : leaderboardId) + "  " +
                         std::to_string(score) + " ms";
     notice.text->fontSize = 0.24F;
     notice.text->color = Color{1.0F, 1.0F, 1.0F, 1.0F};
-    notice.text->sortOrder = 3001;
+    notice.text->sortOrder = 1901;
     SceneObject* noticePtr = &notice;
     DelayedCall::after(scene, "LeaderboardAnswer", answerDelay, [done = std::move(done), success] {
         if (done) {

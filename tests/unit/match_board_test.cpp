@@ -22,7 +22,10 @@ TEST_F(MatchBoard, CardsFillTheWidthWithLargeTapAreasClearOfTheMenuAndTheCharact
         Scene& scene = engine->scene();
         ASSERT_EQ(scene.camera().screenWidth, 720);
         std::vector<std::pair<std::string, PixelRect>> keepClear;
-        keepClear.emplace_back("bottom menu", scene.screenRect(*game->findPath("Menus/Panel")));
+        const PixelRect panel = scene.screenRect(*game->findPath("Menus/Panel"));
+        keepClear.emplace_back("bottom menu", panel);
+        // The bottom banner (50 dp, 100 px here) must not cover the menu.
+        EXPECT_LE(panel.y + panel.h, 1280.0F - 100.0F) << "mode " << mode;
         for (const SceneObject* o : gm->FennowObj) {
             if (o->activeInHierarchy()) {
                 keepClear.emplace_back(o->name, scene.screenRect(*o));
