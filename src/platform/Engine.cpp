@@ -13,7 +13,9 @@ namespace qb {
 Engine::Engine(EngineServices services, std::uint64_t seed)
     : services_(services), random_(seed), scene_(std::make_unique<Scene>(*this)) {}
 
-Engine::~Engine() { scene_.reset(); }
+Engine::~Engine() {
+    scene_.reset();
+}
 
 bool Engine::loadContent(const std::string& contentDir, std::vector<std::string>& errors) {
     contentDir_ = contentDir;
@@ -72,6 +74,11 @@ void Engine::handleInput() {
     inputPending_ = false;
     std::vector<PointerEvent> events;
     events.swap(pointer_);
+    if (!events.empty()) {
+        // Objects switched on after the last layout (at the end of a frame, say) must be hit where they are
+        // now shown, not where the previous layout left them.
+        scene_->layout();
+    }
     for (const auto& e : events) {
         SceneObject* hit = scene_->hitTest(e.x, e.y);
         if (e.down) {
@@ -94,6 +101,9 @@ void Engine::frame(float dt) {
     if (services_.http != nullptr) {
         services_.http->poll();
     }
+    // Components switched on since the last frame get their start before any tap reaches them, and objects
+    // a tap creates get theirs before their first update.
+    scene_->runStarts();
     handleInput();
     scene_->runStarts();
     scene_->runUpdates(dt_);
@@ -132,7 +142,9 @@ void Engine::setPaused(bool paused) {
     scene_->broadcastPause(paused);
 }
 
-void Engine::requestQuit() { quitRequested_ = true; }
+void Engine::requestQuit() {
+    quitRequested_ = true;
+}
 
 void Engine::shutdown() {
     if (shutDown_) {

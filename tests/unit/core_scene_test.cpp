@@ -200,6 +200,18 @@ TEST_F(SceneTest, HandlerlessBlockerInFrontSwallowsTheTap) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Under.tap"), 1);
 }
 
+// A button switched on at the end of a frame (after that frame's starts and layout) takes a tap in the very
+// next frame, started first, where it is shown.
+TEST_F(SceneTest, ButtonSwitchedOnLateInAFrameTakesATapInTheNext) {
+    SceneObject& b = button("Late", 1.5F, -2.0F, 300);
+    b.setActive(false);
+    engine->frame(1.0F / 60.0F);
+    b.setActive(true);
+    events.clear();
+    tapWorld(1.5F, -2.0F);
+    EXPECT_EQ(only("Late."), (Events{"Late.start", "Late.tap", "Late.update"}));
+}
+
 TEST_F(SceneTest, PressAndReleaseOverDifferentObjectsIsNoTap) {
     button("Left", -1.5F, 0, 200);
     button("Right", 1.5F, 0, 200);
