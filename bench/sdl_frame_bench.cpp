@@ -9,22 +9,26 @@ namespace {
 
 using qb::bench::BenchGame;
 
-// A whole frame of the 36-card board while cards flip, drawn by the software renderer at 720x1280.
+// A whole frame of the 36-card board while cards flip, drawn by the software renderer at the screen size
+// given by the arguments (a common phone and a tall one).
 void BM_Frame36CardsFlippingDrawn(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
     IMG_Init(IMG_INIT_PNG);
-    qb::SdlRenderer renderer(720, 1280, std::string(QUIBBET_SOURCE_CONTENT) + "/fonts/MTLmr3m.ttf");
+    qb::SdlRenderer renderer(width, height, std::string(QUIBBET_SOURCE_CONTENT) + "/fonts/MTLmr3m.ttf");
     if (!renderer.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
     BenchGame g(2, &renderer);
+    g.engine->setScreenSize(width, height);
     g.engine->frame(1.0F / 60.0F); // pictures decoded once, as in the app
     for (auto _ : state) {
         g.keepFlipping(6);
         g.engine->frame(1.0F / 60.0F);
     }
 }
-BENCHMARK(BM_Frame36CardsFlippingDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame36CardsFlippingDrawn)->Args({720, 1280})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

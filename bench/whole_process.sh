@@ -3,11 +3,23 @@
 #   start-up: a headless run that reaches the title's start button and quits (wall time, peak memory);
 #   idle: the window left on the title for 12 s under a virtual display (CPU seconds spent).
 # Targets: start-up under 3 s, peak memory under 200 MB, under 1.5 CPU seconds for the idle 12 s.
-# Usage: whole_process.sh QUIBBET_EXE PUBLISHER_SERVER_EXE WORK_DIR
+#   first frame: process start to the first drawn frame of the title, headless (the game logs it);
+#   match memory: peak resident memory of a run that plays the 36-card match to its result.
+# Targets (a Release build): first frame under 150 ms, a 36-card match under 60 MB. A Debug build gets three
+# times the time and twice the memory, so the same script guards the CI's Debug build too.
+# Usage: whole_process.sh QUIBBET_EXE PUBLISHER_SERVER_EXE WORK_DIR [BUILD_TYPE] [VERSUS_SCRIPT]
 set -euo pipefail
-exe="$1"
-server="$2"
+exe="$(readlink -f "$1")"
+server="$(readlink -f "$2")"
 work="$3"
+build_type="${4:-Release}"
+versus="${5:-}"
+time_factor=1
+memory_factor=1
+if [ "$build_type" != "Release" ]; then
+    time_factor=3
+    memory_factor=2
+fi
 rm -rf "$work"
 mkdir -p "$work"
 "$server" --port 0 --scenario normal >"$work/server.log" 2>&1 &
@@ -31,6 +43,20 @@ rss=$(figure 'Maximum resident set size' "$work/start.txt" | awk '{print $NF}')
 echo "start-up to the start button: ${wall} s wall, peak memory $((rss / 1024)) MB"
 awk "BEGIN{exit !($wall < 3.0)}" || { echo "start-up slower than 3 s"; fail=1; }
 [ "$rss" -lt 204800 ] || { echo "peak memory above 200 MB"; fail=1; }
+
+printf 'screenshot %s\nquit\n' "$work/first.png" >"$work/first.qs"
+"$exe" --publisher-url "$url" --headless --data-dir "$work/d3" --script "$work/first.qs" >"$work/first.txt" 2>&1
+first=$(sed -n 's/.*First frame drawn \([0-9]*\) ms.*/\1/p' "$work/first.txt" | head -n1)
+echo "process start to the first drawn frame (written as PNG): ${first:-?} ms"
+[ -n "$first" ] && [ "$first" -lt $((150 * time_factor)) ] || { echo "first frame too late"; fail=1; }
+
+if [ -n "$versus" ]; then
+    (cd "$work" && /usr/bin/time -v "$exe" --publisher-url "$url" --headless --seed 7 --data-dir "$work/d4" \
+        --script "$versus" >/dev/null 2>"$work/versus.txt")
+    vrss=$(figure 'Maximum resident set size' "$work/versus.txt" | awk '{print $NF}')
+    echo "36-card match to its result: peak memory $((vrss / 1024)) MB"
+    [ "$vrss" -lt $((61440 * memory_factor)) ] || { echo "36-card match uses too much memory"; fail=1; }
+fi
 
 if command -v xvfb-run >/dev/null 2>&1; then
     # The game as a person starts it, left on its title; then closed as a window manager would.

@@ -15,7 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <sstream>
+#include <unistd.h>
 
 namespace qb {
 
@@ -34,6 +38,29 @@ bool hasDisplayEnvironment() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0') ||
            (driver != nullptr && *driver != '\0');
+}
+
+// From the kernel's record of the process start (the clock ticks since boot) to now; -1 where unknown.
+long millisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = 0.0;
+    if (close == std::string::npos || !(uptimeFile >> uptime)) {
+        return -1;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Field 22 of the record; the first two (pid and name) are before the closing parenthesis.
+    for (int i = 3; i <= 22 && (fields >> field); ++i) {
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (ticks <= 0 || field.empty()) {
+        return -1;
+    }
+    const double started = std::strtod(field.c_str(), nullptr) / static_cast<double>(ticks);
+    return std::lround((uptime - started) * 1000.0);
 }
 
 } // namespace
@@ -92,7 +119,8 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         if (!openWindow(error)) {
             return false;
         }
-        if (SDL_Surface* icon = IMG_Load((contentDir + "/images/icon/quibbet.png").c_str()); icon != nullptr) {
+        if (SDL_Surface* icon = IMG_Load((contentDir + "/images/icon/quibbet.png").c_str());
+            icon != nullptr) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         }
@@ -272,6 +300,14 @@ void SdlHost::present() {
 void SdlHost::stepFrame(float dt) {
     engine_->frame(dt);
     present();
+    // Headless runs draw only captured frames: the first capture is the first drawn frame there.
+    if (!firstFrameLogged_ && (window_ != nullptr || engine_->lastCaptureOk())) {
+        firstFrameLogged_ = true;
+        const long ms = millisecondsSinceProcessStart();
+        if (ms >= 0) {
+            Log::info("First frame drawn " + std::to_string(ms) + " ms after the process started");
+        }
+    }
 }
 
 void SdlHost::runInteractive() {
@@ -332,11 +368,11 @@ void SdlHost::runInteractive() {
 int SdlHost::runScript(ScriptRunner& runner, const std::string& path) {
     if (window_ != nullptr) {
         runner.setRealTime(true);
-        runner.setFrameDriver([this](float dt) {
-            pumpEvents();
-            stepFrame(dt);
-        });
     }
+    runner.setFrameDriver([this](float dt) {
+        pumpEvents();
+        stepFrame(dt);
+    });
     const ScriptRunner::Result result = runner.runFile(path);
     engine_->shutdown();
     if (!result.ok) {

@@ -48,6 +48,7 @@ class SdlHost {
 
     AppOptions options_;
     bool sdlStarted_ = false;
+    bool firstFrameLogged_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* windowRenderer_ = nullptr;
     SDL_Texture* screenTexture_ = nullptr;
