@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlHost.h"
 #include "shell/AppConfig.h"
 #include "shell/GameSetup.h"
+#include "shell/ShellScriptCommands.h"
 
 #include <filesystem>
 #include <iostream>
@@ -84,6 +85,7 @@ int run(const qb::AppOptions& options) {
     runner.addEarlierLog(startLog.lines());
     qb::addMatchScriptCommands(runner, engine);
     qb::addAdScriptCommands(runner, engine);
+    qb::addShellScriptCommands(runner, engine);
     return host.runScript(runner, options.script);
 }
 

@@ -3,6 +3,9 @@
 # server answering for the run. Lines in the script may add:
 #   # options: --screen 1080x2340 --lang ja     (command-line options of the game)
 #   # scenario: maintenance                     (the server's scenario; default normal)
+#   # after-exit: absent data/cache/x.png       (checked once the game has exited: absent|present FILE,
+#                                               relative to OUT_DIR)
+# "@E2E_DIR@" in the options stands for this script's folder (for --config files kept next to it).
 # Usage: run-script.sh QUIBBET_EXE PUBLISHER_SERVER_EXE SCRIPT OUT_DIR
 set -euo pipefail
 exe="$1"
@@ -12,6 +15,7 @@ out="$4"
 rm -rf "$out"
 mkdir -p "$out"
 options="$(sed -n 's/^# options:[[:space:]]*//p' "$script" | tr '\n' ' ')"
+options="${options//@E2E_DIR@/$(cd "$(dirname "$script")" && pwd)}"
 scenario="$(sed -n 's/^# scenario:[[:space:]]*//p' "$script" | head -n1)"
 "$server" --port 0 --scenario "${scenario:-normal}" >"$out/server.log" 2>&1 &
 server_pid=$!
@@ -29,4 +33,10 @@ if [ -z "$url" ]; then
 fi
 cd "$out"
 # shellcheck disable=SC2086
-exec "$exe" --headless --data-dir "$out/data" --seed 7 --publisher-url "$url" $options --script "$script"
+"$exe" --headless --data-dir "$out/data" --seed 7 --publisher-url "$url" $options --script "$script"
+while read -r what file; do
+    if { [ "$what" = absent ] && [ -e "$file" ]; } || { [ "$what" = present ] && [ ! -e "$file" ]; }; then
+        echo "after exit: $file $what / not so" >&2
+        exit 1
+    fi
+done < <(sed -n 's/^# after-exit:[[:space:]]*//p' "$script")
