@@ -138,12 +138,14 @@ TEST_F(Executable, WindowUnderXvfbShowsWhatHeadlessShows) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
+    // The display stack (X client, GL driver, D-Bus) keeps allocations to process exit that are not ours;
+    // sanitizer builds check leaks in the headless runs instead.
+    const std::string windowEnv = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a";
     const fs::path windowShot = dir / "window.png";
     const fs::path headlessShot = dir / "headless.png";
     const std::string data = " --seed 3 --data-dir '" + (dir / "data").string() + "'";
-    const RunResult w =
-        runExe("xvfb-run -a",
-               data + " --script '" + script("wait 3\nscreenshot " + windowShot.string() + "\n") + "'");
+    const RunResult w = runExe(
+        windowEnv, data + " --script '" + script("wait 3\nscreenshot " + windowShot.string() + "\n") + "'");
     ASSERT_EQ(w.exitCode, 0) << w.output;
     const RunResult h = runExe(
         "", headless("--script '" + script("wait 3\nscreenshot " + headlessShot.string() + "\n") + "'"));
