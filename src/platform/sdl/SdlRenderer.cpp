@@ -2,6 +2,7 @@
 
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlBlendFill.h"
 
 #include <SDL_image.h>
 
@@ -12,11 +13,42 @@ namespace qb {
 
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
+}
 
 void modulate(SDL_Texture* t, const Color& c) {
     SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
     SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+// The pixels the software renderer fills for a picture: the rectangle cut to whole pixels, as it does,
+// within the screen. Empty when it draws nothing.
+SDL_Rect imagePixels(const PixelRect& r, int screenW, int screenH) {
+    const SDL_FRect f{r.x, r.y, r.w, r.h};
+    const SDL_FRect screen{0.0F, 0.0F, static_cast<float>(screenW), static_cast<float>(screenH)};
+    if (!SDL_HasIntersectionF(&f, &screen)) {
+        return {};
+    }
+    const SDL_Rect cut{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                       std::max(static_cast<int>(r.h), 1)};
+    const SDL_Rect whole{0, 0, screenW, screenH};
+    SDL_Rect out{};
+    return SDL_IntersectRect(&cut, &whole, &out) == SDL_TRUE ? out : SDL_Rect{};
+}
+
+// A rectangle that holds every pixel an item may touch, whatever way it is cut to whole pixels.
+SDL_Rect bounds(const PixelRect& r) {
+    const auto x0 = static_cast<int>(std::floor(r.x)) - 1;
+    const auto y0 = static_cast<int>(std::floor(r.y)) - 1;
+    const auto x1 = static_cast<int>(std::ceil(r.x + std::max(r.w, 1.0F))) + 1;
+    const auto y1 = static_cast<int>(std::ceil(r.y + std::max(r.h, 1.0F))) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 } // namespace
@@ -31,6 +63,7 @@ SdlRenderer::SdlRenderer(int width, int height, const std::string& fontPath) : l
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    images_ = std::make_unique<SdlImageCache>(renderer_, width, height);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -41,11 +74,7 @@ SdlRenderer::~SdlRenderer() {
             }
         }
     }
-    for (auto& [id, t] : images_) {
-        if (t != nullptr) {
-            SDL_DestroyTexture(t);
-        }
-    }
+    images_.reset();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
     }
@@ -54,26 +83,8 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
-int SdlRenderer::pixelsOf(float fontPixels) { return std::max(1, static_cast<int>(std::lround(fontPixels))); }
-
-SDL_Texture* SdlRenderer::texture(const Image& image) {
-    const auto it = images_.find(image.id);
-    if (it != images_.end()) {
-        return it->second;
-    }
-    SDL_Texture* t = nullptr;
-    if (SDL_Surface* s = IMG_Load(image.path.c_str())) {
-        t = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-    }
-    if (t == nullptr) {
-        Log::error("Cannot load the picture " + image.path + ": " + IMG_GetError());
-    } else {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
-    images_[image.id] = t;
-    return t;
+int SdlRenderer::pixelsOf(float fontPixels) {
+    return std::max(1, static_cast<int>(std::lround(fontPixels)));
 }
 
 SdlRenderer::TextEntry& SdlRenderer::text(const std::string& text, int pixels, int wrapWidth) const {
@@ -108,17 +119,39 @@ Vec2 SdlRenderer::measureText(const std::string& text, float fontPixels, float w
 }
 
 void SdlRenderer::drawImage(const DrawItem& item) {
-    SDL_Texture* t = item.image != nullptr ? texture(*item.image) : nullptr;
-    if (t == nullptr) {
+    if (item.image == nullptr) {
         return;
     }
-    modulate(t, item.color);
     const SDL_FRect dst{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
-    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    const SDL_FRect screen{0.0F, 0.0F, static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+    if (!SDL_HasIntersectionF(&dst, &screen)) {
+        return;
+    }
+    // The software renderer cuts a drawn rectangle to whole pixels this way; a picture of exactly that
+    // size is blitted without stretching.
+    const int w = std::max(static_cast<int>(dst.w), 1);
+    const int h = std::max(static_cast<int>(dst.h), 1);
+    const SdlImageCache::Drawable d = images_->get(*item.image, w, h);
+    if (d.texture == nullptr) {
+        return;
+    }
+    modulate(d.texture, item.color);
+    // Blending a fully opaque picture at full alpha gives its own pixels; copying them is cheaper.
+    const bool copy = d.exact && d.opaque && channel(item.color.a) == 255;
+    SDL_SetTextureBlendMode(d.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, d.texture, nullptr, &dst);
 }
 
 void SdlRenderer::drawRect(const DrawItem& item) {
     const Color& c = item.color;
+    // Cut to whole pixels as the software renderer cuts a filled rectangle.
+    const SDL_Rect cut{static_cast<int>(item.rect.x), static_cast<int>(item.rect.y),
+                       std::max(static_cast<int>(item.rect.w), 1),
+                       std::max(static_cast<int>(item.rect.h), 1)};
+    SDL_RenderFlush(renderer_); // what is queued lies under the rectangle
+    if (blendFillArgb8888(surface_, cut, channel(c.r), channel(c.g), channel(c.b), channel(c.a))) {
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     const SDL_FRect r{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
     SDL_RenderFillRectF(renderer_, &r);
@@ -129,7 +162,8 @@ void SdlRenderer::drawText(const DrawItem& item) {
         return;
     }
     const int pixels = pixelsOf(item.fontPixels);
-    const int wrap = item.wrap && item.rect.w > 0.0F ? std::max(1, static_cast<int>(std::lround(item.rect.w))) : 0;
+    const int wrap =
+        item.wrap && item.rect.w > 0.0F ? std::max(1, static_cast<int>(std::lround(item.rect.w))) : 0;
     TextEntry& e = text(item.text, pixels, wrap);
     if (!e.drawn) {
         e.drawn = true;
@@ -168,6 +202,48 @@ void SdlRenderer::drawText(const DrawItem& item) {
     }
 }
 
+bool SdlRenderer::markHidden(const std::vector<DrawItem>& items) {
+    // Pictures and rectangles under an opaque picture drawn at full alpha are overwritten pixel for pixel,
+    // as screens stack over others; texts are always drawn.
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    hidden_.assign(items.size(), 0);
+    covers_.clear();
+    bool screenCovered = false;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const DrawItem& item = items[i];
+        if (item.kind == DrawItem::Kind::Text ||
+            (item.kind == DrawItem::Kind::Image && item.image == nullptr)) {
+            continue;
+        }
+        SDL_Rect b = bounds(item.rect);
+        SDL_Rect onScreen{};
+        if (SDL_IntersectRect(&b, &whole, &onScreen) == SDL_FALSE) {
+            hidden_[i] = 1;
+            continue;
+        }
+        bool covered = false;
+        for (const SDL_Rect& c : covers_) {
+            if (contains(c, onScreen)) {
+                covered = true;
+                break;
+            }
+        }
+        if (covered) {
+            hidden_[i] = 1;
+            continue;
+        }
+        if (item.kind == DrawItem::Kind::Image && channel(item.color.a) == 255 &&
+            images_->opaque(*item.image)) {
+            const SDL_Rect p = imagePixels(item.rect, surface_->w, surface_->h);
+            if (p.w > 0 && p.h > 0) {
+                covers_.push_back(p);
+                screenCovered = screenCovered || contains(p, whole);
+            }
+        }
+    }
+    return screenCovered;
+}
+
 bool SdlRenderer::render(const std::vector<DrawItem>& items, const std::string& capturePath) {
     if (renderer_ == nullptr) {
         return false;
@@ -175,9 +251,15 @@ bool SdlRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     if (onlyCaptures_ && capturePath.empty()) {
         return true;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawItem& item : items) {
+    if (!markHidden(items)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (hidden_[i] != 0) {
+            continue;
+        }
+        const DrawItem& item = items[i];
         switch (item.kind) {
         case DrawItem::Kind::Image:
             drawImage(item);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Renderer.h"
+#include "platform/sdl/SdlImageCache.h"
 #include "platform/sdl/SdlTextLayout.h"
 
 #include <SDL.h>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,17 +47,19 @@ class SdlRenderer final : public Renderer {
         bool drawn = false;
     };
 
-    SDL_Texture* texture(const Image& image);
     void drawImage(const DrawItem& item);
     void drawRect(const DrawItem& item);
     void drawText(const DrawItem& item);
     TextEntry& text(const std::string& text, int pixels, int wrapWidth) const;
+    bool markHidden(const std::vector<DrawItem>& items);
     static int pixelsOf(float fontPixels);
 
     bool onlyCaptures_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unordered_map<int, SDL_Texture*> images_; // by Image::id; null after a failed load
+    std::unique_ptr<SdlImageCache> images_;
+    std::vector<char> hidden_;     // per item of the frame: wholly covered by a later opaque picture
+    std::vector<SDL_Rect> covers_; // the opaque pictures met so far, walking the frame from the front
     // The layout cache serves measureText too, hence mutable.
     mutable SdlTextLayout layout_;
     mutable std::list<TextEntry> texts_;
