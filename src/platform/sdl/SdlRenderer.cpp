@@ -122,15 +122,18 @@ void SdlRenderer::drawImage(const DrawItem& item) {
     if (item.image == nullptr) {
         return;
     }
-    const SDL_FRect dst{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
+    // Both edges go to the nearest pixel boundary, so pictures that meet, or meet the screen's edge, leave
+    // no gap of a pixel between them (a width cut on its own would).
+    const float left = std::round(item.rect.x);
+    const float top = std::round(item.rect.y);
+    const int w = std::max(static_cast<int>(std::round(item.rect.x + item.rect.w) - left), 1);
+    const int h = std::max(static_cast<int>(std::round(item.rect.y + item.rect.h) - top), 1);
+    const SDL_FRect dst{left, top, static_cast<float>(w), static_cast<float>(h)};
     const SDL_FRect screen{0.0F, 0.0F, static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
     if (!SDL_HasIntersectionF(&dst, &screen)) {
         return;
     }
-    // The software renderer cuts a drawn rectangle to whole pixels this way; a picture of exactly that
-    // size is blitted without stretching.
-    const int w = std::max(static_cast<int>(dst.w), 1);
-    const int h = std::max(static_cast<int>(dst.h), 1);
+    // A picture of exactly the drawn size is blitted without stretching.
     const SdlImageCache::Drawable d = images_->get(*item.image, w, h);
     if (d.texture == nullptr) {
         return;
