@@ -47,7 +47,7 @@ awk "BEGIN{exit !($wall < 3.0)}" || { echo "start-up slower than 3 s"; fail=1; }
 printf 'screenshot %s\nquit\n' "$work/first.png" >"$work/first.qs"
 "$exe" --publisher-url "$url" --headless --data-dir "$work/d3" --script "$work/first.qs" >"$work/first.txt" 2>&1
 first=$(sed -n 's/.*First frame drawn \([0-9]*\) ms.*/\1/p' "$work/first.txt" | head -n1)
-echo "process start to the first drawn frame (written as PNG): ${first:-?} ms"
+echo "process start to the first drawn frame: ${first:-?} ms"
 [ -n "$first" ] && [ "$first" -lt $((150 * time_factor)) ] || { echo "first frame too late"; fail=1; }
 
 if [ -n "$versus" ]; then
@@ -61,7 +61,7 @@ fi
 if command -v xvfb-run >/dev/null 2>&1; then
     # The game as a person starts it, left on its title; then closed as a window manager would.
     xvfb-run -a sh -c "/usr/bin/time -v -o '$work/idle.txt' '$exe' --publisher-url '$url' --data-dir '$work/d2' \
-        >/dev/null 2>&1 & sleep 12; pkill -TERM -x quibbet; wait"
+        >/dev/null 2>&1 & t=\$!; sleep 12; pkill -TERM -P \$t; wait \$t"
     user=$(figure 'User time' "$work/idle.txt" | awk '{print $NF}')
     sys=$(figure 'System time' "$work/idle.txt" | awk '{print $NF}')
     cpu=$(awk "BEGIN{print $user + $sys}")

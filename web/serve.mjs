@@ -12,6 +12,7 @@ const types = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".ttf": "font/ttf",
+  ".woff2": "font/woff2",
   ".png": "image/png",
 };
 

@@ -2,6 +2,8 @@
 // survive a reload.
 import assert from "node:assert/strict";
 import path from "node:path";
+import { readFile, readdir } from "node:fs/promises";
+import { gzipSync } from "node:zlib";
 import { serve, startPublisher, launch, phonePage, waitFor, waitGone, tap, settle, shot, drawnShare } from "./support.mjs";
 
 const site = path.resolve(process.argv[2] || "build/web/site");
@@ -14,6 +16,17 @@ const phones = [
   { name: "720x1280", width: 360, height: 640, deviceScaleFactor: 2 },
   { name: "1170x2532", width: 390, height: 844, deviceScaleFactor: 3 },
 ];
+
+// What a phone downloads: the page, its code, its packed content and its font, compressed as served.
+const budget = 2000000;
+const files = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet.data",
+               ...(await readdir(path.join(site, "fonts"))).map((f) => path.join("fonts", f))];
+let download = 0;
+for (const f of files) {
+  download += gzipSync(await readFile(path.join(site, f)), { level: 9 }).length;
+}
+console.log(`download: ${download} bytes gzip in ${files.length} files`);
+assert.ok(download < budget, `the page downloads ${download} bytes gzip, over ${budget}`);
 
 const publisher = await startPublisher(publisherExe, "normal");
 const server = await serve(site, publisher.url);

@@ -68,10 +68,13 @@ export async function tap(page, name) {
   return r;
 }
 
-// Waits for the given number of further frames, so a screenshot shows what the last step led to.
+// Waits for the given number of further frames, or until the game stops drawing because nothing moves, so a
+// screenshot shows what the last step led to.
 export async function settle(page, frames = 10) {
   const start = await page.evaluate(() => window.quibbetTest.frames());
-  await page.waitForFunction((s, f) => window.quibbetTest.frames() >= s + f, { polling: 30 }, start, frames);
+  await page.waitForFunction((s, f) => window.quibbetTest.frames() >= s + f ||
+                                       (window.quibbetTest.frames() > s && window.quibbetTest.idle()),
+                             { polling: 30 }, start, frames);
 }
 
 export async function shot(page, dir, name) {
@@ -122,4 +125,49 @@ export async function startPublisher(exe, scenario = "normal") {
     url,
     stop: () => new Promise((resolve) => { child.once("exit", resolve); child.kill("SIGTERM"); }),
   };
+}
+
+// Taps the middle of a CSS-pixel rectangle.
+export async function tapRect(page, r) {
+  await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+// Taps the named object if it shows up within the time given; true when it did.
+export async function tapIfShown(page, name, timeout = 1500) {
+  try {
+    await waitFor(page, name, timeout);
+  } catch {
+    return false;
+  }
+  await tap(page, name);
+  return true;
+}
+
+// The board once it takes the next turn: no card open, nothing moving, every face-down card tappable.
+export async function readyBoard(page, timeout = 20000) {
+  const handle = await page.waitForFunction(
+    () => {
+      const board = window.quibbetTest && window.quibbetTest.board();
+      if (!board || board.cards.length === 0 || board.open !== 0 || board.busy) {
+        return null;
+      }
+      return board.cards.every((c) => c.faceUp || c.tappable) ? board : null;
+    },
+    { timeout, polling: 50 },
+  );
+  return handle.jsonValue();
+}
+
+// The in-app web view's box over the canvas, or null when none is shown.
+export async function webViewBox(page) {
+  return page.evaluate(() => {
+    const box = document.querySelector(".qb-webview");
+    if (!box || box.hidden) {
+      return null;
+    }
+    const r = box.getBoundingClientRect();
+    const spinner = box.querySelector(".qb-webview-spinner");
+    return { x: r.left, y: r.top, w: r.width, h: r.height, src: box.querySelector("iframe").src,
+             loading: !spinner.hidden };
+  });
 }

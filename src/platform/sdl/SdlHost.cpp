@@ -13,6 +13,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -300,11 +301,14 @@ void SdlHost::present() {
 void SdlHost::stepFrame(float dt) {
     engine_->frame(dt);
     present();
-    // Headless runs draw only captured frames: the first capture is the first drawn frame there.
-    if (!firstFrameLogged_ && (window_ != nullptr || engine_->lastCaptureOk())) {
+    if (!firstFrameLogged_ && renderer_->framesDrawn() > 0) {
         firstFrameLogged_ = true;
-        const long ms = millisecondsSinceProcessStart();
-        if (ms >= 0) {
+        // Counted to the end of drawing, not of writing a capture of it.
+        const auto since = std::chrono::steady_clock::now() - renderer_->lastDrawnAt();
+        const long ms =
+            millisecondsSinceProcessStart() -
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+        if (ms > 0) {
             Log::info("First frame drawn " + std::to_string(ms) + " ms after the process started");
         }
     }

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace qb {
@@ -276,6 +277,8 @@ bool SdlRenderer::render(const std::vector<DrawItem>& items, const std::string& 
         }
     }
     SDL_RenderFlush(renderer_);
+    ++framesDrawn_;
+    lastDrawnAt_ = std::chrono::steady_clock::now();
     if (capturePath.empty()) {
         return true;
     }

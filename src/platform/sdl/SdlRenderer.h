@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <list>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class SdlRenderer final : public Renderer {
     // Headless runs draw only the frames that are captured: nobody sees the others, and drawing a tall
     // phone screen in software costs tens of milliseconds a frame.
     void setOnlyCaptures(bool only) { onlyCaptures_ = only; }
+    // Frames drawn so far, and when the last one was finished (before any capture of it was written).
+    [[nodiscard]] long framesDrawn() const { return framesDrawn_; }
+    [[nodiscard]] std::chrono::steady_clock::time_point lastDrawnAt() const { return lastDrawnAt_; }
 
     // The last drawn frame.
     [[nodiscard]] SDL_Surface* frame() const { return surface_; }
@@ -55,6 +59,8 @@ class SdlRenderer final : public Renderer {
     static int pixelsOf(float fontPixels);
 
     bool onlyCaptures_ = false;
+    long framesDrawn_ = 0;
+    std::chrono::steady_clock::time_point lastDrawnAt_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlImageCache> images_;

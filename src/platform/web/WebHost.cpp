@@ -1,19 +1,27 @@
 #include "platform/web/WebHost.h"
 
+#include "match/CardMng.h"
+#include "match/GmMng.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/web/IframeWebViewFactory.h"
 #include "platform/web/LocalStorageSettingsStore.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebRenderer.h"
 #include "shell/AppConfig.h"
+#include "shell/CmnMng.h"
 #include "shell/GameSetup.h"
 
 #include <emscripten.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace qb {
 
@@ -98,9 +106,25 @@ EM_JS(void, qb_page_install_test_hooks, (), {
         _free(out);
         return found ? r : null;
     };
+    // The board: pairs found, cards open in this turn, whether a move is under way, and each card's name,
+    // face number, face up, tappable and CSS-pixel rectangle.
+    const board = function() {
+        const text = UTF8ToString(_qb_test_board());
+        return text ? JSON.parse(text) : null;
+    };
+    const setting = function(key) {
+        const p = _malloc(lengthBytesUTF8(key) + 1);
+        stringToUTF8(key, p, lengthBytesUTF8(key) + 1);
+        const v = _qb_test_setting(p);
+        _free(p);
+        return v;
+    };
     window.quibbetTest = {
         find : find,
+        board : board,
+        setting : setting,
         frames : function() { return _qb_test_frames(); },
+        idle : function() { return _qb_test_idle() !== 0; },
         presses : function() { return _qb_test_presses(); },
     };
 });
@@ -117,6 +141,25 @@ std::string takeString(char* p) {
 }
 
 WebHost* current = nullptr;
+
+void collectCards(const Scene& scene, const SceneObject& obj, float k, std::string& out, std::size_t first) {
+    if (!obj.activeSelf()) {
+        return;
+    }
+    if (const auto* card = obj.getComponent<CardMng>()) {
+        const PixelRect r = obj.collider ? scene.colliderRect(obj) : scene.screenRect(obj);
+        const bool tappable = obj.collider && obj.collider->enabled;
+        out += out.size() > first ? "," : "";
+        out += "{\"name\":" + nlohmann::json(obj.name).dump() + ",\"no\":" + std::to_string(card->No) +
+               ",\"faceUp\":" + (card->faceUp() ? "true" : "false") +
+               ",\"tappable\":" + (tappable ? "true" : "false") + ",\"x\":" + std::to_string(r.x / k) +
+               ",\"y\":" + std::to_string(r.y / k) + ",\"w\":" + std::to_string(r.w / k) +
+               ",\"h\":" + std::to_string(r.h / k) + "}";
+    }
+    for (const auto& child : obj.children()) {
+        collectCards(scene, *child, k, out, first);
+    }
+}
 
 } // namespace
 
@@ -142,8 +185,37 @@ EMSCRIPTEN_KEEPALIVE int qb_test_find(const char* name, float* out) {
     return 1;
 }
 
+// Test hook: the deal as the board shows it, as JSON; "" when the hooks are off.
+EMSCRIPTEN_KEEPALIVE const char* qb_test_board() {
+    static std::string text;
+    text.clear();
+    if (current == nullptr || !current->testHooks()) {
+        return "";
+    }
+    Scene& scene = current->engine().scene();
+    text = "{\"found\":" + std::to_string(GmMng::FindCnt) + ",\"open\":" + std::to_string(GmMng::OpenCnt) +
+           ",\"busy\":" + (CmnMng::processFlag ? "true" : "false") + ",\"cards\":[";
+    const std::size_t first = text.size();
+    collectCards(scene, scene.root(), current->pixelRatio(), text, first);
+    text += "]}";
+    return text.c_str();
+}
+
+// Test hook: a number from the settings as the game reads them.
+EMSCRIPTEN_KEEPALIVE double qb_test_setting(const char* key) {
+    if (current == nullptr || !current->testHooks() || key == nullptr) {
+        return 0.0;
+    }
+    return current->engine().settings().getFloat(key);
+}
+
 EMSCRIPTEN_KEEPALIVE double qb_test_presses() {
     return current != nullptr && current->testHooks() ? static_cast<double>(current->presses()) : 0.0;
+}
+
+// Test hook: 1 while the loop leaves the picture as it is, nothing moving and nothing due.
+EMSCRIPTEN_KEEPALIVE int qb_test_idle() {
+    return current != nullptr && current->testHooks() && current->idle() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double qb_test_frames() {
@@ -172,6 +244,7 @@ WebHost::WebHost() {
     const double seed = qb_page_test_seed();
     engine_ = std::make_unique<Engine>(services, seed >= 0.0 ? static_cast<std::uint64_t>(seed)
                                                              : Random::entropySeed());
+    engine_->provide<WebViewFactory>(std::make_shared<IframeWebViewFactory>());
     current = this;
 }
 
@@ -258,7 +331,8 @@ void WebHost::tick() {
     }
     // Nothing moves and nothing is due: leave the picture as it is until something happens.
     const bool idle = !resized && !engine_->needsFrames() && !renderer_->picturesPending() && elapsed < 0.25;
-    if (idle && engine_->frameCount() > 0) {
+    idle_ = idle && engine_->frameCount() > 0;
+    if (idle_) {
         return;
     }
     lastFrame_ = now;

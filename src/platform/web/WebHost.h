@@ -41,6 +41,8 @@ class WebHost {
     [[nodiscard]] bool testHooks() const { return testHooks_; }
     // Presses handed to the engine: one per touch or click, never both for one touch.
     [[nodiscard]] long presses() const { return presses_; }
+    // The last animation frame found nothing to do and drew nothing.
+    [[nodiscard]] bool idle() const { return idle_; }
 
   private:
     static void frameThunk(void* self);
@@ -72,6 +74,7 @@ class WebHost {
     bool mouseHeld_ = false;
     bool pressed_ = false;
     bool stopped_ = false;
+    bool idle_ = false;
     long presses_ = 0;
 };
 

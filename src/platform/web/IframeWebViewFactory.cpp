@@ -1,0 +1,17 @@
+#include "platform/web/IframeWebViewFactory.h"
+
+#include "platform/Scene.h"
+#include "platform/web/IframeWebView.h"
+
+#include <memory>
+
+namespace qb {
+
+WebView& IframeWebViewFactory::create(Scene& scene) {
+    SceneObject& obj = scene.createObject("WebViewObject");
+    auto& view = static_cast<IframeWebView&>(obj.addComponent(std::make_unique<IframeWebView>()));
+    scene.activate(obj);
+    return view;
+}
+
+} // namespace qb

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/WebViewFactory.h"
+
+namespace qb {
+
+// Makes the page's iframe web views.
+class IframeWebViewFactory final : public WebViewFactory {
+  public:
+    WebView& create(Scene& scene) override;
+};
+
+} // namespace qb

@@ -1,0 +1,164 @@
+// A whole solo 8-card game played by touch in a phone's browser: the result and its interstitial, the best
+// time kept across a reload, and the privacy page opened in the embedded web view and closed again.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { serve, startPublisher, launch, phonePage, waitFor, waitGone, tap, tapRect, tapIfShown, readyBoard,
+         webViewBox, settle, shot } from "./support.mjs";
+
+const site = path.resolve(process.argv[2] || "build/web/site");
+const out = path.resolve(process.argv[3] || "build/web/e2e/shots");
+const publisherExe = process.argv[4] || process.env.QUIBBET_PUBLISHER_SERVER;
+assert.ok(publisherExe, "usage: play_test.mjs SITE SHOTS PUBLISHER-SERVER");
+
+const viewport = { width: 390, height: 844, deviceScaleFactor: 3 };
+const neverPlayed = 9999;
+const prefix = "play";
+
+async function snap(page, name) {
+  console.log("screenshot", await shot(page, out, `${prefix}-${name}`));
+}
+
+// The start-up's consent form, when it is asked for, is answered so the game goes on.
+async function answerConsent(page) {
+  if (await tapIfShown(page, "ConsentAgreeBtn", 1000)) {
+    await waitGone(page, "ConsentForm");
+  }
+}
+
+// Turns two face-down cards, a pair or not.
+async function turnTwo(page, pair) {
+  const down = (await readyBoard(page)).cards.filter((c) => !c.faceUp);
+  let first;
+  let second;
+  for (const a of down) {
+    const b = down.find((c) => c !== a && (c.no === a.no) === pair);
+    if (b) {
+      [first, second] = [a, b];
+      break;
+    }
+  }
+  assert.ok(first, pair ? "a pair is left face down" : "two different cards are left face down");
+  await tapRect(page, first);
+  await page.waitForFunction((n) => window.quibbetTest.board().cards.some((c) => c.name === n && c.faceUp),
+                             { polling: 30, timeout: 5000 }, first.name);
+  await tapRect(page, second);
+  return [first, second];
+}
+
+const publisher = await startPublisher(publisherExe, "normal");
+const server = await serve(site, publisher.url);
+const browser = await launch();
+const page = await phonePage(browser, viewport, { seed: 7 });
+let failed = false;
+try {
+  await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
+  await waitFor(page, "StartButton");
+  await answerConsent(page);
+  await settle(page, 30);
+  assert.equal(await page.evaluate(() => window.quibbetTest.setting("recBestScr0")), neverPlayed,
+               "no best time before the first game");
+  await snap(page, "1-title");
+
+  await tap(page, "StartButton");
+  await waitFor(page, "ModeBtn0");
+  await settle(page, 150);
+  await snap(page, "2-start");
+
+  await tap(page, "ModeBtn0");
+  let board = await readyBoard(page);
+  assert.equal(board.cards.length, 8, "eight cards on the board");
+  const faces = board.cards.map((c) => c.no).sort((a, b) => a - b);
+  for (let i = 0; i < faces.length; i += 2) {
+    assert.equal(faces[i], faces[i + 1], "the deal is made of pairs");
+  }
+  await settle(page, 30);
+  await snap(page, "3-game");
+
+  // A miss turns both cards back; each pair then stays face up.
+  const [a, b] = await turnTwo(page, false);
+  await page.waitForFunction((n) => window.quibbetTest.board().cards.filter((c) => n.includes(c.name) && c.faceUp).length === 2,
+                             { polling: 30, timeout: 5000 }, [a.name, b.name]);
+  await snap(page, "4-miss");
+  board = await readyBoard(page);
+  assert.ok(board.cards.every((c) => !c.faceUp), "a miss turns both cards back");
+  assert.equal(board.found, 0, "a miss finds nothing");
+  for (let pair = 1; pair <= 4; ++pair) {
+    await turnTwo(page, true);
+    if (pair < 4) {
+      board = await readyBoard(page);
+      assert.equal(board.found, pair, "each pair counts");
+      assert.equal(board.cards.filter((c) => c.faceUp).length, pair * 2, "found pairs stay face up");
+    }
+    if (pair === 2) {
+      await settle(page, 20);
+      await snap(page, "5-two-pairs");
+    }
+  }
+
+  // The result comes with an interstitial stand-in over it.
+  await waitFor(page, "ResultScene(Clone)", 15000);
+  const best = await page.evaluate(() => window.quibbetTest.setting("recBestScr0"));
+  assert.ok(best > 0 && best < neverPlayed, `a best time is kept (${best})`);
+  const ad = await waitFor(page, "AdCloseBtn", 8000).catch(() => null);
+  if (ad) {
+    await settle(page, 10);
+    await snap(page, "6-interstitial");
+    await tap(page, "AdCloseBtn");
+    await waitGone(page, "AdCloseBtn");
+  }
+  await settle(page, 60);
+  await snap(page, "7-result");
+
+  // The best time survives a reload: the game reads it back from the page's storage.
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, "StartButton");
+  await answerConsent(page);
+  assert.equal(await page.evaluate(() => window.quibbetTest.setting("recBestScr0")), best,
+               "the best time survives a reload");
+
+  // The privacy page in the embedded web view, over the view's area, then closed.
+  await settle(page, 30);
+  await tap(page, "PrivacyButton");
+  // The page shows once the screen has slid in, and its spinner goes once the page has loaded.
+  await page.waitForFunction(() => {
+    const box = document.querySelector(".qb-webview");
+    return box && !box.hidden && box.querySelector(".qb-webview-spinner").hidden;
+  }, { polling: 50, timeout: 15000 });
+  const close = await waitFor(page, "CloseBtn");
+  const box = await webViewBox(page);
+  assert.match(box.src, /\/appli\/privacy\//, "the privacy page is embedded");
+  assert.ok(box.w > viewport.width * 0.95 && box.h > viewport.height * 0.5, "the page fills the view's area");
+  assert.ok(box.y > close.y + close.h / 2, `the page leaves the top bar and its close button free (${JSON.stringify([box, close])})`);
+  const frame = page.frames().find((f) => f.url() === box.src);
+  assert.ok(frame, "the embedded page has loaded");
+  const text = await frame.evaluate(() => document.body.innerText);
+  assert.ok(text.trim().length > 20, "the embedded page has text");
+  await settle(page, 10);
+  await snap(page, "8-privacy");
+  await tap(page, "CloseBtn");
+  await page.waitForFunction(() => !document.querySelector(".qb-webview"), { polling: 50, timeout: 10000 });
+  await waitGone(page, "CloseBtn");
+  await settle(page, 20);
+  await snap(page, "9-privacy-closed");
+
+  // The start menu shows the kept best time.
+  await tap(page, "StartButton");
+  await waitFor(page, "ModeBtn0");
+  await settle(page, 150);
+  await snap(page, "10-start-best");
+
+  const errors = page.logLines.filter((l) => /pageerror|Cannot |abort|error/i.test(l));
+  assert.deepEqual(errors, [], "no errors in the page's log");
+  console.log("ok play");
+} catch (e) {
+  failed = true;
+  console.error(`FAILED play: ${e.message}`);
+  console.error(page.logLines.slice(-40).join("\n"));
+  await shot(page, out, `${prefix}-failure`).catch(() => {});
+} finally {
+  await page.close();
+  await browser.close();
+  await server.close();
+  await publisher.stop();
+}
+process.exit(failed ? 1 : 0);
