@@ -96,7 +96,7 @@ class Mibrac final : public Component {
     void ShowAlertModal(const std::string& type);
     void ButtonControl(const std::string& type);
     void OnClose();
-    Routine OnCloseEnd(bool continueAfter);
+    Routine OnCloseEnd();
 
     // Review and tracking prompts.
     void RequestReview();

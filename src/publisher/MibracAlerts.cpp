@@ -165,17 +165,17 @@ void Mibrac::OnClose() {
     setActive(AlertMaintenance, false);
     setActive(AlertNews, false);
     setActive(AlertAtt, false);
-    const bool continueAfter = closeThenContinue_;
-    closeThenContinue_ = false;
-    startRoutine(OnCloseEnd(continueAfter));
+    startRoutine(OnCloseEnd());
 }
 
-Routine Mibrac::OnCloseEnd(bool continueAfter) {
+Routine Mibrac::OnCloseEnd() {
     co_await WaitSeconds{0.25F};
     setActive(AlertObj, false);
     setCanvas(false);
     setBlocker(false);
-    if (continueAfter) {
+    // Only the news alert stood between the start-up and the app going on.
+    if (closeThenContinue_) {
+        closeThenContinue_ = false;
         ProcessContinue();
     }
 }

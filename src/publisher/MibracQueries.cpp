@@ -18,13 +18,6 @@ namespace {
 
 constexpr const char* countryPath = "/appli/ipcheck_v2.php";
 constexpr const char* dataPath = "/appli/AppProperty/mysql_GetData.php";
-// Server answers go to the log; a runaway body should not flood it.
-constexpr std::size_t loggedBodyMax = 512;
-
-std::string forLog(const std::string& body) {
-    return body.size() <= loggedBodyMax ? body : body.substr(0, loggedBodyMax) + "...";
-}
-
 bool answerFailed(const std::string& body, bool emptyFails) {
     return body.find("Error") != std::string::npos || (emptyFails && body.empty());
 }
@@ -85,7 +78,7 @@ Routine Mibrac::GetCommonInfo() {
         Log::error(error);
         NonNetworkFlag = true;
     } else if (answerFailed(body, true)) {
-        Log::error("Failed: " + forLog(body));
+        Log::error("Failed: " + body);
         NonNetworkFlag = true;
     } else if (const auto info = MbProtocol::readCommonInfo(body)) {
         for (const auto& m : info->iPadModels) {
@@ -100,7 +93,7 @@ Routine Mibrac::GetCommonInfo() {
             }
         }
     } else {
-        Log::error("Failed: " + forLog(body));
+        Log::error("Failed: " + body);
         NonNetworkFlag = true;
     }
     if (UiMng::mng != nullptr) {
@@ -120,7 +113,7 @@ Routine Mibrac::GetProperty() {
         Log::error(error);
         NonNetworkFlag = true;
     } else if (answerFailed(body, true)) {
-        Log::error("Failed: " + forLog(body));
+        Log::error("Failed: " + body);
         NonNetworkFlag = true;
     } else if (const auto rows = MbProtocol::readProperty(body, OS)) {
         for (const auto& row : *rows) {
@@ -138,7 +131,7 @@ Routine Mibrac::GetProperty() {
             }
         }
     } else {
-        Log::error("Failed: " + forLog(body));
+        Log::error("Failed: " + body);
         NonNetworkFlag = true;
     }
     if (MbProtocol::needsUpdate(engine().platform().appVersion(), Version)) {
@@ -161,7 +154,7 @@ Routine Mibrac::GetNortification() {
     } else if (body == "null") {
         Log::info("Notification is " + body);
     } else if (answerFailed(body, false)) {
-        Log::error("Failed: " + forLog(body));
+        Log::error("Failed: " + body);
         NonNetworkFlag = true;
     } else if (const auto news = MbProtocol::readNotification(body, engine().platform().isJapanese())) {
         NewsFlag = true;
@@ -173,7 +166,7 @@ Routine Mibrac::GetNortification() {
             LinkURL = *news->linkUrl;
         }
     } else {
-        Log::error("Failed: " + forLog(body));
+        Log::error("Failed: " + body);
         NonNetworkFlag = true;
     }
     decide();

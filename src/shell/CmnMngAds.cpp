@@ -30,7 +30,7 @@ void CmnMng::InitializedAds() {
 }
 
 void CmnMng::AdsUnavailable() {
-    Log::info("No ads in this run");
+    // Silent: the consent chain has logged its error, and a refusal is no error at all.
     if (LoadMng::mng != nullptr) {
         LoadMng::mng->ChangeStart();
     }

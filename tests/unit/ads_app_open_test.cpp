@@ -99,6 +99,26 @@ TEST_F(AdsAppOpen, ClosingTheAdLoadsTheNextOne) {
     EXPECT_EQ(callCount(mobile->calls, "loadAppOpenAd"), 2);
 }
 
+TEST_F(AdsAppOpen, PlaceholderOwnPauseAndResumeRefuseNothing) {
+    startAds({});
+    engine->setPaused(true);
+    step(0.1);
+    engine->setPaused(false);
+    step(0.3);
+    ASSERT_TRUE(active("AdAppOpen"));
+    const long opened = lineOf("App open ad full screen content opened.");
+    const long refused = lineOf("App open ad is not ready yet.");
+    // The foreground notice of the return may ask a second time, but before the ad is up.
+    EXPECT_LT(refused, opened);
+    log.clear();
+    tap("AdCloseBtn");
+    step(0.5);
+    EXPECT_TRUE(logged("App open ad PauseNotice : False"));
+    EXPECT_FALSE(logged("App open ad is not ready yet."));
+    EXPECT_FALSE(logged("App State changed to : "));
+    EXPECT_FALSE(active("AdAppOpen"));
+}
+
 TEST_F(AdsAppOpen, AdThatFailedToOpenStaysHeldForTheNextReturn) {
     AdStandInOptions o;
     o.appOpenShowFails = true;

@@ -80,6 +80,7 @@ TEST_P(ConsentChain, StartsAdsOnlyWithPermissionAndAlwaysOffersStart) {
     o.consentFormError = c.formError;
     o.adsPermitted = c.permitted;
     startWith(o);
+    log.clear();
     DataMng::mng->AdSetting();
     step(0.5);
     EXPECT_EQ(active("ConsentForm"), c.answer != 0);
@@ -94,7 +95,12 @@ TEST_P(ConsentChain, StartsAdsOnlyWithPermissionAndAlwaysOffersStart) {
     EXPECT_EQ(AppOpenAdMng::mng->isInitialized, c.adsStart);
     EXPECT_EQ(called(mediation->calls, "init banner,rewardedVideo,interstitial"), c.adsStart);
     EXPECT_EQ(active("AdBanner"), c.adsStart);
-    EXPECT_EQ(logged("No ads in this run"), !c.adsStart);
+    if (!c.adsStart && *c.updateError == '\0' && *c.formError == '\0') {
+        // Ads not permitted: the chain stops without a word.
+        EXPECT_EQ(log.errorCount(), 0);
+        EXPECT_EQ(log.count("ads"), 0);
+        EXPECT_EQ(log.count("Ads"), 0);
+    }
     if (*c.updateError != '\0') {
         EXPECT_TRUE(logged(c.updateError));
         EXPECT_FALSE(called(mobile->calls, "loadAndShowConsentFormIfRequired"));

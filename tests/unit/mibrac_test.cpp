@@ -118,6 +118,7 @@ TEST_F(MibracFlow, AnswersSelectTheAlert) {
         {"property Error", "Property", {true, "Error: Bundle is missing"}, "AlertNetwork"},
         {"property not JSON", "Property", {true, "<html>"}, "AlertNetwork"},
         {"notification Error", "Nortification", {true, "Error"}, "AlertNetwork"},
+        {"long Error page", "CommonInfo", {true, "<p>Error</p>" + std::string(600, 'x')}, "AlertNetwork"},
         {"notification not JSON", "Nortification", {true, "{oops"}, "AlertNetwork"},
         {"update", "Property", {true, R"([{"Bundle":"x","AndroidVer":"1.0.10"}])"}, "AlertUpdate"},
         {"update beats maintenance",
@@ -147,6 +148,10 @@ TEST_F(MibracFlow, AnswersSelectTheAlert) {
             EXPECT_EQ(active(p), c.panel != nullptr && std::string(p) == c.panel) << p;
         }
         EXPECT_EQ(active("StartButton"), c.panel == nullptr);
+        if (c.answer.ok && c.answer.body.find("Error") != std::string::npos) {
+            // The server's own message, whole.
+            EXPECT_TRUE(logged("Failed: " + c.answer.body));
+        }
         if (c.panel != nullptr) {
             EXPECT_TRUE(service().boxCollider->collider->enabled);
         }

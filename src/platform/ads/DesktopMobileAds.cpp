@@ -12,6 +12,9 @@ namespace qb {
 namespace {
 
 constexpr float consentDelay = 0.1F;
+// A full-screen ad takes a moment to come up: the app-state notifications of the return that asked for it
+// reach the app before the ad's own pause does, as they do on a phone.
+constexpr float openDelay = 0.1F;
 
 struct ConsentTexts {
     const char* title;
@@ -207,7 +210,7 @@ void DesktopMobileAds::show(AppOpenAd& ad) {
     }
     ads_[ad.id].shown = true;
     showing_ = found;
-    queue_.post(0.0F, [this, found] {
+    queue_.post(openDelay, [this, found] {
         appOpen_ = engine_->instantiate("AdAppOpen");
         if (appOpen_ != nullptr) {
             appOpen_->name = "AdAppOpen";
