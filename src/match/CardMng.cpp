@@ -20,8 +20,6 @@ void CardMng::awake() {
     sr = gameObject().image.get();
     sp = sr != nullptr ? sr->image : nullptr;
     se = gameObject().audio.get();
-    // Boards scale their cards in the template; a flip must end at that width, not at 1.
-    width_ = gameObject().localScale.x;
 }
 
 void CardMng::setCollider(bool on) {
@@ -38,7 +36,8 @@ void CardMng::onTap() {
     if (CmnMng::processFlag) {
         return;
     }
-    // Two cards are open until the pair test ends; the lock normally keeps a third tap away.
+    // The turn change of the two-sided mode can release the lock while the next attempt's two cards are still
+    // turning; a third card then has no place in OpenNo/OpenObj.
     if (GmMng::OpenCnt >= 2) {
         return;
     }
@@ -65,7 +64,7 @@ void CardMng::TurnOverRoute() {
     if (sr != nullptr && No >= 0 && static_cast<std::size_t>(No) < DataMng::clctCards.size()) {
         sr->image = DataMng::clctCards[static_cast<std::size_t>(No)];
     }
-    TweenSpec s = TweenSpec::scaleX(&gameObject(), width_, t);
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), 1.0F, t);
     s.onComplete = [this] { TurnOverEnd(); };
     startTween(s);
 }
@@ -90,7 +89,7 @@ void CardMng::ReturnOverRoute() {
     if (engine().settings().getInt("setBgmFlag") == 0 && se != nullptr) {
         se->play();
     }
-    TweenSpec s = TweenSpec::scaleX(&gameObject(), width_, 0.3F);
+    TweenSpec s = TweenSpec::scaleX(&gameObject(), 1.0F, 0.3F);
     s.onComplete = [this] { ReturnOverEnd(); };
     startTween(s);
 }

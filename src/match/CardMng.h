@@ -35,7 +35,6 @@ class CardMng final : public Component {
 
   private:
     void setCollider(bool on);
-    float width_ = 1.0F; // the card's own horizontal scale, which a flip returns to
 };
 
 } // namespace qb

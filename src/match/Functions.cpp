@@ -22,8 +22,8 @@ void show(ImageSlot* slot, const Image* img) {
     }
 }
 
-void fill(int score, int digit, const std::vector<ImageSlot*>& renderers, const std::vector<const Image*>& sprites,
-          bool zeros) {
+void fill(int score, int digit, const std::vector<ImageSlot*>& renderers,
+          const std::vector<const Image*>& sprites, bool zeros) {
     if (digit <= 0 || sprites.size() < 10) {
         return;
     }
@@ -61,6 +61,8 @@ std::string Functions::makeIdentifier(Random& random) {
     return id;
 }
 
-void Functions::makeUUID(Random& random) { CmnMng::UUID = makeIdentifier(random); }
+void Functions::makeUUID(Random& random) {
+    CmnMng::UUID = makeIdentifier(random);
+}
 
 } // namespace qb

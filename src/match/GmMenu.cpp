@@ -9,7 +9,9 @@
 
 namespace qb {
 
-void GmMenu::fields(FieldBinder& b) { b.field("InstGameObj", InstGameObj); }
+void GmMenu::fields(FieldBinder& b) {
+    b.field("InstGameObj", InstGameObj);
+}
 
 void GmMenu::onTap() {
     if (gameObject().name != "BackBtn" || !GmMng::startFlag) {

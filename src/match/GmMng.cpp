@@ -57,7 +57,9 @@ void GmMng::fields(FieldBinder& b) {
     b.field("BoardText", BoardText);
 }
 
-bool GmMng::soundOn() const { return engine().settings().getInt("setBgmFlag") == 0; }
+bool GmMng::soundOn() const {
+    return engine().settings().getInt("setBgmFlag") == 0;
+}
 
 std::vector<int> GmMng::deal(std::vector<int>& identity, int cardCnt, Random& random) {
     // Sattolo's variant: the draw starts at i + 1, so no entry stays where it was.
@@ -77,7 +79,9 @@ std::vector<int> GmMng::deal(std::vector<int>& identity, int cardCnt, Random& ra
     return box;
 }
 
-void GmMng::awake() { setUp(); }
+void GmMng::awake() {
+    setUp();
+}
 
 void GmMng::setUp() {
     OpenCnt = 0;
@@ -116,8 +120,9 @@ void GmMng::setUp() {
     CardNo = &DataMng::cardNo;
     // A short face set cannot fill the board; refuse the deal rather than read past the list.
     if (static_cast<int>(CardNo->size()) < CardCnt - 1 || static_cast<int>(Cards.size()) < CardCnt) {
-        Log::error("Cannot deal " + std::to_string(CardCnt) + " cards from " + std::to_string(CardNo->size()) +
-                   " faces and " + std::to_string(Cards.size()) + " card objects");
+        Log::error("Cannot deal " + std::to_string(CardCnt) + " cards from " +
+                   std::to_string(CardNo->size()) + " faces and " + std::to_string(Cards.size()) +
+                   " card objects");
         return;
     }
     CardBox = deal(*CardNo, CardCnt, random);
@@ -182,8 +187,8 @@ void GmMng::OpenCtr() {
 }
 
 Routine GmMng::CrctBlink(int no) {
-    SceneObject* indicator = Crcts.size() > static_cast<std::size_t>(no) ? Crcts[static_cast<std::size_t>(no)]
-                                                                         : nullptr;
+    SceneObject* indicator =
+        Crcts.size() > static_cast<std::size_t>(no) ? Crcts[static_cast<std::size_t>(no)] : nullptr;
     ImageSlot* slot = indicator != nullptr ? indicator->image.get() : nullptr;
     if (indicator != nullptr) {
         indicator->setActive(true);

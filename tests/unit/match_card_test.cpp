@@ -13,7 +13,6 @@ TEST_F(MatchCard, TurnOverShowsTheFaceEdgeOnAndEndsAtFullWidthAfterTwoHalves) {
     startMatch(0);
     CardMng* c = card(3);
     SceneObject* obj = gm->Cards[3];
-    const float width = obj->localScale.x;
     const float height = obj->localScale.y;
     const double t0 = engine->time();
     tapCard(3);
@@ -26,7 +25,7 @@ TEST_F(MatchCard, TurnOverShowsTheFaceEdgeOnAndEndsAtFullWidthAfterTwoHalves) {
     EXPECT_NEAR(obj->localScale.x, 0.0F, 1e-5);
     EXPECT_EQ(c->sr->image, DataMng::clctCards[static_cast<std::size_t>(c->No)]);
     step(0.4);
-    EXPECT_FLOAT_EQ(obj->localScale.x, width);
+    EXPECT_FLOAT_EQ(obj->localScale.x, 1.0F); // full width is 1; the board's parents size the cards
     EXPECT_FLOAT_EQ(obj->localScale.y, height);
     // A lone first card stays open and the board stays free.
     step(2.0);

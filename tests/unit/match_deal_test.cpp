@@ -123,6 +123,25 @@ TEST_F(MatchDealOnBoard, SameSeedSameBoardAndEachCardCarriesItsFace) {
     }
 }
 
+TEST_F(MatchDealOnBoard, SetUpDrawsTheBackgroundFirstThenDealsFromTheSharedList) {
+    for (const int mode : {0, 1, 2}) {
+        startApp(11);
+        frames(1);
+        GmMng::StgNo = mode;
+        Random twin = engine->random();
+        std::vector<int> ids = DataMng::cardNo;
+        game = engine->instantiate("GameScene" + std::to_string(mode));
+        ASSERT_NE(game, nullptr);
+        gm = game->getComponent<GmMng>();
+        const int k = twin.range(0, static_cast<int>(gm->Backgrounds.size()));
+        EXPECT_EQ(game->image->image, gm->Backgrounds[static_cast<std::size_t>(k)]) << "mode " << mode;
+        EXPECT_EQ(GmMng::CardBox, GmMng::deal(ids, gm->CardCnt, twin)) << "mode " << mode;
+        EXPECT_EQ(DataMng::cardNo, ids);
+        settings.clear();
+        resetGameStatics();
+    }
+}
+
 TEST_F(MatchDealOnBoard, SoloSetUpZeroesItsCountersAndVersusOnlyItsOwn) {
     startMatch(2);
     GmMng::FindCnt = 5;

@@ -26,6 +26,9 @@ TEST_F(Records, FirstStartWritesEveryDefaultAndTheIdentityList) {
     }
     EXPECT_FALSE(settings.hasKey("recClctCard" + std::to_string(n)));
     EXPECT_EQ(DataMng::mng->cardCnt, n);
+    EXPECT_TRUE(settings.hasKey("setBgmFlag"));
+    EXPECT_EQ(settings.getInt("setBgmFlag"), 0);
+    EXPECT_EQ(settings.getString("setUUIDmock").size(), 16U);
     // Faces in file-name order, the same on every run.
     for (int i = 1; i < n; ++i) {
         EXPECT_LT(DataMng::clctCards[static_cast<std::size_t>(i - 1)]->name,

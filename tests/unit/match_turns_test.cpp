@@ -86,7 +86,7 @@ TEST_F(MatchTurns, PairTimelineCountsAndReleasesTheLockAtTwoSeconds) {
 TEST_F(MatchTurns, MissTimelineTurnsBothBackAndReleasesTheLockAtTwoPointFour) {
     startMatch(1);
     const auto [a, b] = missAt();
-    const float width = gm->Cards[static_cast<std::size_t>(a)]->localScale.x;
+    const float width = 1.0F;
     tapCard(a);
     const double t0 = engine->time();
     tapCard(b);
@@ -148,6 +148,17 @@ TEST_F(MatchTurns, VersusMissPassesTheTurnAtTwoPointSixAndEarlyTapsCountForTheNe
     secondsUntil(t0, [&] { return gm->TurnCnt == 1; });
     EXPECT_NEAR(engine->time() - t0, 2.6, frameTol);
     EXPECT_EQ(gm->Board->image, gm->BoardText[1]);
+    // The turn change has released the lock while the two new cards still turn: a third card stays shut.
+    EXPECT_FALSE(CmnMng::processFlag);
+    ASSERT_EQ(GmMng::OpenCnt, 2);
+    int e = 0;
+    while (!faceDown(e)) {
+        ++e;
+    }
+    tapCard(e);
+    EXPECT_TRUE(faceDown(e));
+    EXPECT_EQ(card(e)->sr->image, card(e)->sp);
+    EXPECT_EQ(GmMng::OpenCnt, 2);
     step(0.6);
     EXPECT_NEAR(tavi->worldPosition().y, taviY - 0.88F, 1e-4);
     EXPECT_NEAR(tomu->worldPosition().y, tomuY + 0.88F, 1e-4);
