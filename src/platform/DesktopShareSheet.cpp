@@ -1,6 +1,7 @@
 #include "platform/DesktopShareSheet.h"
 
 #include "platform/Engine.h"
+#include "platform/ImageLibrary.h"
 #include "platform/Log.h"
 #include "platform/OverlayCloseButton.h"
 #include "platform/Scene.h"
@@ -36,7 +37,10 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
     if (clipboard) {
         clipboard(message);
     }
-    Log::info("Share sheet (desktop stand-in) opened");
+    const std::string pictureName =
+        imagePath.empty() ? std::string("none") : std::filesystem::path(imagePath).filename().string();
+    // Names what went out, for whoever checks a run by hand; the folder is left out.
+    Log::info("Share sheet (desktop stand-in) opened: message \"" + message + "\", picture " + pictureName);
 
     if (SceneObject* old = scene.findQuiet(dialogName); old != nullptr) {
         scene.destroy(old);
@@ -63,18 +67,43 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
     }
     panel.image->sortOrder = dialogSort + 1;
 
-    addText(scene, panel, "Share", 2.65F, 0.42F, 0.6F);
-    addText(scene, panel, message, 1.45F, 0.27F, 1.8F);
-    addText(scene, panel, link, 0.2F, 0.24F, 0.5F);
     std::string picture = "No picture";
+    int width = 0;
+    int height = 0;
+    bool shown = false;
     if (!imagePath.empty()) {
         std::error_code ec;
         const bool exists = std::filesystem::is_regular_file(imagePath, ec);
-        picture = std::string(exists ? "Picture: " : "Picture (not written): ") +
-                  std::filesystem::path(imagePath).filename().string();
+        picture = std::string(exists ? "Picture: " : "Picture (not written): ") + pictureName;
+        shown = exists && ImageLibrary::readPngSize(imagePath, width, height) && width > 0 && height > 0;
     }
-    addText(scene, panel, picture, -0.45F, 0.24F, 0.5F);
-    addText(scene, panel, "The message is on the clipboard.", -1.1F, 0.22F, 0.5F);
+    addText(scene, panel, "Share", 2.65F, 0.42F, 0.6F);
+    if (!shown) {
+        addText(scene, panel, message, 1.45F, 0.27F, 1.8F);
+        addText(scene, panel, link, 0.2F, 0.24F, 0.5F);
+        addText(scene, panel, picture, -0.45F, 0.24F, 0.5F);
+        addText(scene, panel, "The message is on the clipboard.", -1.1F, 0.22F, 0.5F);
+    } else {
+        addText(scene, panel, message, 1.6F, 0.27F, 1.3F);
+        addText(scene, panel, link, 0.65F, 0.22F, 0.4F);
+        // A fresh id per share: the renderer caches pictures by id, and the next share rewrites the file.
+        auto shot = std::make_unique<Image>();
+        shot->name = "share/" + pictureName;
+        shot->path = imagePath;
+        shot->width = width;
+        shot->height = height;
+        shot->id = firstPictureId + static_cast<int>(pictures_.size());
+        SceneObject& thumb = scene.createObject("SharePicture", &panel);
+        thumb.localPosition = Vec3{0.0F, -0.25F, 0.0F};
+        const float k = 1.3F / shot->worldHeight(); // the same height whatever the screen
+        thumb.localScale = Vec3{k, k, 1.0F};
+        thumb.image = std::make_unique<ImageSlot>();
+        thumb.image->image = shot.get();
+        thumb.image->sortOrder = dialogSort + 2;
+        pictures_.push_back(std::move(shot));
+        addText(scene, panel, picture, -1.15F, 0.2F, 0.35F);
+        addText(scene, panel, "The message is on the clipboard.", -1.55F, 0.2F, 0.35F);
+    }
 
     auto closeObj = std::make_unique<SceneObject>(scene, closeName);
     closeObj->localPosition = Vec3{0.0F, -2.35F, 0.0F};

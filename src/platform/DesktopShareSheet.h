@@ -2,7 +2,10 @@
 
 #include "platform/ShareSheet.h"
 
+#include "platform/Image.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,7 @@ namespace qb {
 class SceneObject;
 
 // Desktop stand-in for the share sheet: a dialog over the game that shows what would be shared, with a
-// close button. The message goes to the clipboard; tests read `shared`.
+// close button and, when it was written, the picture. The message goes to the clipboard; tests read `shared`.
 class DesktopShareSheet final : public ShareSheet {
   public:
     struct Shared {
@@ -32,6 +35,11 @@ class DesktopShareSheet final : public ShareSheet {
     static constexpr const char* closeName = "ShareSheetClose";
 
   private:
+    // Far above the content pictures' ids.
+    static constexpr int firstPictureId = 1 << 24;
+    // Pictures shown by earlier dialogs stay alive: a drawn frame may still refer to them.
+    std::vector<std::unique_ptr<Image>> pictures_;
+
     static SceneObject& addText(Scene& scene, SceneObject& parent, const std::string& text, float y,
                                 float size, float height);
 };

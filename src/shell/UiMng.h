@@ -14,29 +14,29 @@ class SceneObject;
 class UiMng final : public Component {
   public:
     static UiMng* mng;
+    SceneObject* MibracObject = nullptr;
+    std::vector<const Image*> BestNums;
     static std::vector<const Image*> bestNums;
+    std::vector<const Image*> GameNums;
     static std::vector<const Image*> gameNums;
+    std::vector<const Image*> RsltNums;
     static std::vector<const Image*> rsltNums;
+    // Nodes of other screens' templates, named "Template/path": moving them moves every later screen.
+    std::string StartLogo;
+    std::string StartMenus;
+    std::string HowtoMenus;
+    std::string ClctMenus;
+    // One game template per mode, each with its own menu group.
+    std::vector<std::string> GameMenus;
     static int targetWidth;
+    float pixelsToUnits = 100.0F;
+    std::vector<SceneObject*> Cnvs;
     static float DispS;
     static float screenH;
     static float scrnHeight;
     static int addTop;
     static int addBot;
     static bool safeArea;
-
-    SceneObject* MibracObject = nullptr;
-    std::vector<const Image*> BestNums;
-    std::vector<const Image*> GameNums;
-    std::vector<const Image*> RsltNums;
-    // Nodes of other screens' templates, named "Template/path": moving them moves every later screen.
-    std::string StartLogo;
-    std::string StartMenus;
-    std::string HowtoMenus;
-    std::string ClctMenus;
-    std::vector<std::string> GameMenus;
-    float pixelsToUnits = 100.0F;
-    std::vector<SceneObject*> Cnvs;
 
     void fields(FieldBinder& b) override;
     void awake() override;

@@ -7,6 +7,6 @@ wait 0.5
 tap StartButton
 wait-until-active ModeBtn0 5
 wait 2.5
-expect-number StartScene(Clone)/Best0 9999
-expect-number StartScene(Clone)/Best1 9999
+expect-number StartScene(Clone)/BestDigs0 9999
+expect-number StartScene(Clone)/BestDigs1 9999
 screenshot start_menu.png

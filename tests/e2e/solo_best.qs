@@ -21,8 +21,8 @@ expect-setting recBestScr0 < 9999.0
 expect-setting recBestScr0 > 10.633
 expect-setting recBestScr0 < 10.634
 expect-log-count Leaderboard に報告します 1
-expect-number ResultScene(Clone)/Boards/Solo/S* 10
-expect-number ResultScene(Clone)/Boards/Solo/B* 10
+expect-number ResultScene(Clone)/ScrBoards/Solo/ScrDigs 10
+expect-number ResultScene(Clone)/ScrBoards/Solo/BestDigs 10
 expect-dealt-collected
 wait 1
 resume
@@ -30,8 +30,8 @@ tap AdCloseBtn
 wait 0.5
 tap BackBtn
 wait 0.5
-expect-number StartScene(Clone)/Best0 0010
-expect-number StartScene(Clone)/Best1 9999
+expect-number StartScene(Clone)/BestDigs0 0010
+expect-number StartScene(Clone)/BestDigs1 9999
 tap ModeBtn0
 wait 1
 tap-pair
@@ -46,8 +46,8 @@ expect-shown ResultScene(Clone)/NewRec false
 expect-log-count Leaderboard に報告します 1
 expect-setting recBestScr0 > 10.633
 expect-setting recBestScr0 < 10.634
-expect-number ResultScene(Clone)/Boards/Solo/S* 10
-expect-number ResultScene(Clone)/Boards/Solo/B* 10
+expect-number ResultScene(Clone)/ScrBoards/Solo/ScrDigs 10
+expect-number ResultScene(Clone)/ScrBoards/Solo/BestDigs 10
 tap ShareBtn
 wait 0.6
 expect-shared message クイベット【8まいモード】を10.63秒でクリアしたよ！ #フェノウ #Fennow #Quibbet

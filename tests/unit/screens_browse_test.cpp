@@ -12,7 +12,7 @@ TEST_F(Browse, HowtoPagesWrapAndBothArrowsAgree) {
     toStartMenu();
     tap("HowtoBtn");
     frames(1);
-    SceneObject* page = find("Page");
+    SceneObject* page = find("HowtoScene(Clone)")->findPath("Content");
     const auto& sprites = find("NextBtn")->getComponent<HowtoMenu>()->ContSprite;
     // Each row: the arrow tapped, then the page shown.
     const std::vector<std::pair<std::string, int>> steps = {{"PrevBtn", 2}, {"NextBtn", 0}, {"NextBtn", 1},

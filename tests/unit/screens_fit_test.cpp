@@ -29,7 +29,7 @@ TEST_F(ScreenFit, CameraInsetsAndMenusAcrossScreens) {
         makeEngine();
         engine->setScreenSize(c.w, c.h);
         Vec3 logo0;
-        ASSERT_TRUE(engine->templates().nodePosition("StartScene/Logo", logo0));
+        ASSERT_TRUE(engine->templates().nodePosition("StartScene/StartLogo", logo0));
         ASSERT_NE(engine->instantiate("Main"), nullptr);
         step(1.0); // the publisher's common-info query ends and places the menus
         const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
@@ -41,16 +41,16 @@ TEST_F(ScreenFit, CameraInsetsAndMenusAcrossScreens) {
         UiMng::mng->UIControl();
         const float bottom = static_cast<float>(c.inset) / 100.0F - UiMng::scrnHeight;
         Vec3 p;
-        ASSERT_TRUE(engine->templates().nodePosition("StartScene/Menus", p));
+        ASSERT_TRUE(engine->templates().nodePosition("StartScene/StartMenus", p));
         EXPECT_FLOAT_EQ(p.y, bottom + 1.0F) << at;
-        ASSERT_TRUE(engine->templates().nodePosition("ClctScene/Menus", p));
+        ASSERT_TRUE(engine->templates().nodePosition("ClctScene/ClctMenus", p));
         EXPECT_FLOAT_EQ(p.y, bottom) << at;
-        ASSERT_TRUE(engine->templates().nodePosition("StartScene/Logo", p));
+        ASSERT_TRUE(engine->templates().nodePosition("StartScene/StartLogo", p));
         EXPECT_FLOAT_EQ(p.y, c.logoMoved ? UiMng::scrnHeight - static_cast<float>(c.inset) / 100.0F : logo0.y)
             << at;
         // A screen made afterwards shows the moved menus.
         SceneObject* start = engine->instantiate("StartScene");
-        EXPECT_FLOAT_EQ(start->findPath("Menus")->localPosition.y, bottom + 1.0F) << at;
+        EXPECT_FLOAT_EQ(start->findPath("StartMenus")->localPosition.y, bottom + 1.0F) << at;
     }
 }
 

@@ -92,8 +92,8 @@ TEST_F(ScreensFlow, TwoSidedMatchChangesNoRecords) {
         EXPECT_EQ(settings.getInt("recClctCard" + std::to_string(id)), 0) << id;
     }
     // Every pair was found by the first side: 18 against 0, the first holder moved right.
-    EXPECT_FLOAT_EQ(find("TaviDig")->localPosition.x, 0.08F);
-    EXPECT_FLOAT_EQ(find("TomuDig")->localPosition.x, 0.0F);
+    EXPECT_FLOAT_EQ(find("TaviDigObj")->localPosition.x, 0.08F);
+    EXPECT_FLOAT_EQ(find("TomuDigObj")->localPosition.x, 0.0F);
 }
 
 TEST_F(ScreensFlow, SoundSwitchTwiceReturnsToItsFirstValue) {

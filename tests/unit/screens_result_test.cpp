@@ -104,7 +104,7 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
         engine->provide<ShareSheet>(sheet);
         closeAds();
         tap("ShareBtn");
-        EXPECT_TRUE(active("Sharing"));
+        EXPECT_TRUE(active("InstGameObj"));
         step(0.4);
         EXPECT_TRUE(sheet->shared.empty());
         step(0.2);
@@ -114,10 +114,38 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
         EXPECT_EQ(sheet->clipboardText, ResultMenu::shareMessage(0, 75.5F, 0, 0));
         // The capture went to the same file the sheet is given (no renderer here, so it is only logged).
         EXPECT_EQ(logged("cannot capture " + c.image), !c.image.empty());
+        // The log names what went out, without the folder.
+        EXPECT_TRUE(logged("Share sheet (desktop stand-in) opened: message \"" +
+                           ResultMenu::shareMessage(0, 75.5F, 0, 0) + "\", picture " +
+                           (c.image.empty() ? "none" : "screenshotR.png")));
+        EXPECT_EQ(find("SharePicture"), nullptr); // nothing was written, so nothing to show
         tap(DesktopShareSheet::closeName);
         step(0.1);
         EXPECT_FALSE(active(DesktopShareSheet::dialogName));
     }
+}
+
+TEST_F(ResultScreen, ShareDialogShowsAWrittenPicture) {
+    const std::string dir = ::testing::TempDir() + "quibbet-share-picture";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/screenshotR.png";
+    // Just a PNG header: the dialog needs the picture's size, the renderer its pixels.
+    const unsigned char head[] = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                                  'R',  0,   0,   0x02, 0xD0, 0,    0,    0x05, 0x00, 8, 6, 0,  0,   0};
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(head), sizeof head);
+    toStartMenu();
+    DesktopShareSheet sheet;
+    sheet.share(engine->scene(), "msg", "link", file);
+    SceneObject* picture = find("SharePicture");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->image->image, nullptr);
+    EXPECT_EQ(picture->image->image->path, file);
+    EXPECT_NEAR(picture->image->image->worldHeight() * picture->localScale.y, 1.3F, 1e-4F);
+    // A second share gets a picture of its own: the file may have been rewritten in between.
+    const Image* first = picture->image->image;
+    sheet.share(engine->scene(), "msg", "link", file);
+    frames(1);
+    EXPECT_NE(find("SharePicture")->image->image->id, first->id);
 }
 
 TEST_F(ResultScreen, LeavingDuringTheShareWaitSharesNothing) {
