@@ -3,4 +3,9 @@
 wait-until-active AlertMaintenance 10
 wait 2
 expect-active StartButton false
+# The title's buttons lie under the service's tap blocker: a tap there reaches nothing.
+tap PrivacyButton
+wait 1
+expect-active WebViewObj false
+expect-active AlertMaintenance true
 screenshot maintenance.png
