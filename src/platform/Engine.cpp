@@ -103,7 +103,9 @@ void Engine::frame(float dt) {
     }
     // Components switched on since the last frame get their start before any tap reaches them, and objects
     // a tap creates get theirs before their first update.
-    scene_->runStarts();
+    if (!pointer_.empty()) {
+        scene_->runStarts();
+    }
     handleInput();
     scene_->runStarts();
     scene_->runUpdates(dt_);
