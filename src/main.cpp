@@ -71,8 +71,7 @@ int run(const qb::AppOptions& options) {
         qb::AppConfig::current.publisherServer = options.publisherUrl;
         qb::AppConfig::current.publisherWeb = options.publisherUrl;
     }
-    const bool haveGame = engine.templates().find("Main") != nullptr;
-    if (engine.instantiate(haveGame ? "Main" : "Demo") == nullptr) {
+    if (engine.instantiate("Main") == nullptr) {
         std::cerr << "quibbet: the content has no first scene (template \"Main\")\n";
         return 1;
     }

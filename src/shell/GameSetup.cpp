@@ -5,7 +5,6 @@
 #include "match/GmMenu.h"
 #include "match/GmMng.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/DemoCard.h"
 #include "platform/Engine.h"
 #include "publisher/PublisherSetup.h"
 #include "screens/ScreensSetup.h"
@@ -22,7 +21,6 @@
 namespace qb {
 
 void registerGameComponents(ComponentRegistry& registry) {
-    registry.add<DemoCard>("DemoCard");
     registry.add<DataMng>("DataMng");
     registry.add<UiMng>("UiMng");
     registry.add<CmnMng>("CmnMng");
