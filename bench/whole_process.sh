@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of the real executable, from /usr/bin/time -v:
 #   start-up: a headless run that reaches the title's start button and quits (wall time, peak memory);
-#   idle: the window left on the title for 12 s under a virtual display (CPU seconds spent).
-# Targets: start-up under 3 s, peak memory under 200 MB, under 1.5 CPU seconds for the idle 12 s.
+#   idle: the window left on the title under a virtual display, after start-up (CPU seconds in 10 s).
+# Targets: start-up under 3 s, peak memory under 200 MB, under 0.2 CPU seconds for the idle 10 s.
 #   first frame: process start to the first drawn frame of the title, headless (the game logs it);
 #   match memory: peak resident memory of a run that plays the 36-card match to its result.
 # Targets (a Release build): first frame under 150 ms, a 36-card match under 60 MB. A Debug build gets three
@@ -59,14 +59,26 @@ if [ -n "$versus" ]; then
 fi
 
 if command -v xvfb-run >/dev/null 2>&1; then
-    # The game as a person starts it, left on its title; then closed as a window manager would.
-    xvfb-run -a sh -c "/usr/bin/time -v -o '$work/idle.txt' '$exe' --publisher-url '$url' --data-dir '$work/d2' \
-        >/dev/null 2>&1 & t=\$!; sleep 12; pkill -TERM -P \$t; wait \$t"
-    user=$(figure 'User time' "$work/idle.txt" | awk '{print $NF}')
-    sys=$(figure 'System time' "$work/idle.txt" | awk '{print $NF}')
-    cpu=$(awk "BEGIN{print $user + $sys}")
-    echo "window left on the title for 12 s: ${cpu} CPU seconds (start-up and fade included)"
-    awk "BEGIN{exit !($cpu < 1.5)}" || { echo "an idle window costs too much CPU"; fail=1; }
+    # The game as a person starts it, left on its title: CPU time (user + system, in clock ticks) spent
+    # from 8 s after the start, when start-up and the title's fade are over, to 18 s.
+    cat >"$work/idle.sh" <<IDLE
+#!/bin/sh
+"$exe" --publisher-url "$url" --data-dir "$work/d2" >/dev/null 2>&1 &
+pid=\$!
+sleep 8
+a=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
+sleep 10
+b=\$(awk '{print \$14 + \$15}' /proc/\$pid/stat)
+kill -TERM \$pid
+wait \$pid
+echo "\$a \$b" >"$work/idle.txt"
+IDLE
+    chmod +x "$work/idle.sh"
+    xvfb-run -a "$work/idle.sh"
+    ticks=$(getconf CLK_TCK)
+    cpu=$(awk -v t="$ticks" '{printf "%.2f", ($2 - $1) / t}' "$work/idle.txt")
+    echo "window left on the title for 10 s after start-up: ${cpu} CPU seconds"
+    awk "BEGIN{exit !($cpu < 0.2)}" || { echo "an idle window costs too much CPU"; fail=1; }
 else
     echo "xvfb-run missing: idle figure skipped"
 fi

@@ -6,6 +6,7 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qb {
@@ -162,14 +163,19 @@ bool Engine::needsFrames() const {
 }
 
 double Engine::secondsUntilDue() const {
-    if (needsFrames()) {
-        const double due = scene_->routines().nextDueTime();
-        if (scene_->tweens().active() || inputPending_ || due <= time_) {
-            return 0.0;
-        }
-        return std::max(0.0, due - time_);
+    if (inputPending_ || !capturePath_.empty() || scene_->tweens().active() || scene_->framesRequested()) {
+        return 0.0;
     }
-    return std::numeric_limits<double>::infinity();
+    double wait = std::numeric_limits<double>::infinity();
+    const double due = scene_->routines().nextDueTime();
+    if (!std::isinf(due)) {
+        wait = std::max(0.0, due - time_);
+    }
+    if (services_.http != nullptr && services_.http->busy()) {
+        // Transfers finish on their own; they are looked at a few times a second, not in a busy loop.
+        wait = std::min(wait, httpPollSeconds);
+    }
+    return wait;
 }
 
 Vec2 Engine::measureText(const std::string& text, float fontPixels, float wrapWidth) const {

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
-#include <string>
 #include <vector>
 
 namespace qb {
@@ -37,6 +37,8 @@ class Engine {
   public:
     // The largest frame step handed to components, so a suspended app adds nothing to the match clock.
     static constexpr float maxFrameStep = 1.0F / 3.0F;
+    // How often an idle host looks at network transfers in flight.
+    static constexpr double httpPollSeconds = 0.02;
 
     Engine(EngineServices services, std::uint64_t seed);
     ~Engine();

@@ -74,6 +74,8 @@ class Scene {
     // Something will change on its own: a tween, a routine due, or a component that asked for frames.
     [[nodiscard]] bool animating() const;
     void requestFrames() { framesRequested_ = true; }
+    // A component asked for frames in this frame (a running clock, events still to come).
+    [[nodiscard]] bool framesRequested() const { return framesRequested_; }
 
   private:
     template <class F> void forEachComponent(SceneObject& obj, bool activeOnly, F&& f);

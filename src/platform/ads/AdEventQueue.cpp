@@ -7,6 +7,9 @@ namespace qb {
 
 void AdEventQueue::post(float delay, std::function<void()> action) {
     pending_.push_back(Pending{time_ + static_cast<double>(delay), next_++, std::move(action)});
+    if (wake) {
+        wake();
+    }
 }
 
 void AdEventQueue::step(float dt) {

@@ -13,6 +13,8 @@ class AdEventQueue {
     void step(float dt);
     [[nodiscard]] double time() const { return time_; }
     [[nodiscard]] bool empty() const { return pending_.empty(); }
+    // Called whenever work is posted: an idle host must be woken to run the frames that deliver it.
+    std::function<void()> wake;
 
   private:
     struct Pending {

@@ -39,6 +39,7 @@ void DesktopMediationSdk::attach(Engine& engine) {
         return;
     }
     engine_ = &engine;
+    queue_.wake = [this] { engine_->scene().requestFrames(); };
     if (!explicitOptions_) {
         options_ = adStandInOptionsOf(engine);
     }
@@ -48,6 +49,10 @@ void DesktopMediationSdk::attach(Engine& engine) {
 
 void DesktopMediationSdk::frame(float dt) {
     queue_.step(dt);
+    if (!queue_.empty()) {
+        // Events still to come: an idle host must keep the frames going until they are delivered.
+        engine_->scene().requestFrames();
+    }
     placeBanner();
     placeCloseButton();
 }

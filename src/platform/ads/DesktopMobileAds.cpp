@@ -50,6 +50,7 @@ void DesktopMobileAds::attach(Engine& engine) {
         return;
     }
     engine_ = &engine;
+    queue_.wake = [this] { engine_->scene().requestFrames(); };
     if (!explicitOptions_) {
         options_ = adStandInOptionsOf(engine);
     }
@@ -60,6 +61,10 @@ void DesktopMobileAds::attach(Engine& engine) {
 
 void DesktopMobileAds::frame(float dt) {
     queue_.step(dt);
+    if (!queue_.empty()) {
+        // Events still to come: an idle host must keep the frames going until they are delivered.
+        engine_->scene().requestFrames();
+    }
     if (form_ != nullptr && !engine_->scene().isAlive(form_)) {
         form_ = nullptr;
     }
