@@ -57,39 +57,57 @@ SdlImageCache::~SdlImageCache() {
     }
 }
 
-const SdlImageCache::Source& SdlImageCache::source(const Image& image) {
+SdlImageCache::Source& SdlImageCache::source(const Image& image) {
     const auto it = sources_.find(image.id);
     if (it != sources_.end()) {
         return it->second;
     }
-    Source src;
+    Source& src = sources_.emplace(image.id, Source{}).first->second;
+    if (load(src, image)) {
+        src.opaque = allOpaque(src.pixels);
+    }
+    return src;
+}
+
+bool SdlImageCache::load(Source& src, const Image& image) {
+    if (src.pixels != nullptr) {
+        return true;
+    }
+    if (src.failed) {
+        return false;
+    }
     if (SDL_Surface* loaded = IMG_Load(image.path.c_str())) {
-        src.texture = SDL_CreateTextureFromSurface(renderer_, loaded);
-        // Stretched copies keep the texture's own format: blits from it take the same path, so blending
-        // rounds the same way as drawing the texture stretched.
-        Uint32 format = 0;
-        if (src.texture != nullptr &&
-            SDL_QueryTexture(src.texture, &format, nullptr, nullptr, nullptr) == 0) {
-            src.pixels = SDL_ConvertSurfaceFormat(loaded, format, 0);
+        // Stretched copies keep the format SDL gives the picture's texture: blits from it take the same path,
+        // so blending rounds the same way as drawing the texture stretched. The texture itself is only asked
+        // for its format here.
+        if (SDL_Texture* probe = SDL_CreateTextureFromSurface(renderer_, loaded)) {
+            Uint32 format = 0;
+            if (SDL_QueryTexture(probe, &format, nullptr, nullptr, nullptr) == 0) {
+                src.pixels = SDL_ConvertSurfaceFormat(loaded, format, 0);
+            }
+            SDL_DestroyTexture(probe);
         }
         SDL_FreeSurface(loaded);
     }
-    if (src.texture == nullptr || src.pixels == nullptr) {
+    if (src.pixels == nullptr) {
+        src.failed = true;
         Log::error("Cannot load the picture " + image.path + ": " + IMG_GetError());
-        if (src.texture != nullptr) {
-            SDL_DestroyTexture(src.texture);
-            src.texture = nullptr;
-        }
-        if (src.pixels != nullptr) {
-            SDL_FreeSurface(src.pixels);
-            src.pixels = nullptr;
-        }
-    } else {
-        SDL_SetTextureBlendMode(src.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(src.texture, SDL_ScaleModeLinear);
-        src.opaque = allOpaque(src.pixels);
+        return false;
     }
-    return sources_.emplace(image.id, src).first->second;
+    src.width = src.pixels->w;
+    src.height = src.pixels->h;
+    return true;
+}
+
+SDL_Texture* SdlImageCache::fullSize(Source& src) {
+    if (src.texture == nullptr && src.pixels != nullptr) {
+        src.texture = SDL_CreateTextureFromSurface(renderer_, src.pixels);
+        if (src.texture != nullptr) {
+            SDL_SetTextureBlendMode(src.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(src.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return src.texture;
 }
 
 SDL_Texture* SdlImageCache::stretch(const Source& src, int width, int height) {
@@ -131,35 +149,46 @@ void SdlImageCache::evict(std::size_t incoming) {
 }
 
 SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int height) {
-    const Source& src = source(image);
-    Drawable d{src.texture, src.opaque, false};
-    if (src.texture == nullptr) {
+    Source& src = source(image);
+    Drawable d{nullptr, src.opaque, false};
+    if (src.failed) {
         return d;
     }
-    if (width == src.pixels->w && height == src.pixels->h) {
+    const Key key{image.id, width, height};
+    if (const auto it = index_.find(key); it != index_.end()) {
+        scaled_.splice(scaled_.begin(), scaled_, it->second);
+        d.texture = it->second->texture;
+        d.exact = true;
+        return d;
+    }
+    if (!load(src, image)) {
+        return d;
+    }
+    if (width == src.width && height == src.height) {
+        d.texture = fullSize(src);
         d.exact = true;
         return d;
     }
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > maxScaledPixels_) {
-        return d;
-    }
-    const Key key{image.id, width, height};
-    const auto it = index_.find(key);
-    if (it != index_.end()) {
-        scaled_.splice(scaled_.begin(), scaled_, it->second);
-        d.texture = it->second->texture;
-        d.exact = true;
+        d.texture = fullSize(src);
         return d;
     }
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4U;
     evict(bytes);
     SDL_Texture* t = stretch(src, width, height);
     if (t == nullptr) {
+        d.texture = fullSize(src);
         return d;
     }
     scaled_.push_front(Scaled{key, t, bytes});
     index_[key] = scaled_.begin();
     bytes_ += bytes;
+    if (src.texture == nullptr &&
+        static_cast<std::size_t>(src.pixels->pitch) * static_cast<std::size_t>(src.pixels->h) >
+            keepSourceBytes) {
+        SDL_FreeSurface(src.pixels);
+        src.pixels = nullptr;
+    }
     d.texture = t;
     d.exact = true;
     return d;

@@ -17,6 +17,10 @@ class SdlImageCache {
   public:
     // Stretched copies kept, in bytes of pixels; the least recently drawn go first.
     static constexpr std::size_t maxScaledBytes = std::size_t{96} << 20U;
+    // A big picture's own pixels are let go once a stretched copy of it exists, and decoded again only if
+    // another size is asked for: backgrounds are drawn at one size, and keeping both copies would cost
+    // several megabytes each.
+    static constexpr std::size_t keepSourceBytes = std::size_t{1} << 20U;
     // Sizes beyond this many screens are stretched while drawing, as a copy that large is not worth keeping.
     static constexpr int maxScaledScreens = 4;
 
@@ -43,9 +47,14 @@ class SdlImageCache {
 
   private:
     struct Source {
-        SDL_Surface* pixels = nullptr; // in the format of `texture`
+        SDL_Surface* pixels = nullptr; // in the format SDL gives the picture's texture; null: not loadable
+        // Made only for drawing at the picture's own size or stretching while drawing: most pictures are
+        // drawn from stretched copies, and a second full-size copy of each would double their memory.
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        bool failed = false; // the file could not be loaded; not tried again
+        int width = 0;       // the picture's own size, known after the first load
+        int height = 0;
     };
     struct Key {
         int id = 0;
@@ -62,7 +71,10 @@ class SdlImageCache {
         std::size_t bytes = 0;
     };
 
-    const Source& source(const Image& image);
+    Source& source(const Image& image);
+    // Decodes the file (again, after its pixels were let go); false when it cannot be loaded.
+    bool load(Source& src, const Image& image);
+    SDL_Texture* fullSize(Source& src);
     SDL_Texture* stretch(const Source& src, int width, int height);
     void evict(std::size_t incoming);
 
