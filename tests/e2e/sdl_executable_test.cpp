@@ -1,4 +1,6 @@
 // The real executable, run as a person or CI would: options, exit codes, screenshots, sound fallback.
+#include "PublisherServerProcess.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -130,6 +132,26 @@ TEST_F(Executable, NoSoundDeviceFallsBackToTheDummyDriver) {
         runExe("SDL_AUDIODRIVER=no-such-driver", headless("--script '" + script("wait 1\n") + "'"));
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("No sound device; using the dummy audio driver"), std::string::npos) << r.output;
+}
+
+// Played as a person plays it, in a window with no script: the idle-aware loop must still carry the start-up
+// through the server queries and the ad start-up to the start button (the banner loads just after it).
+TEST_F(Executable, InteractiveWindowCompletesTheStartUp) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    qb::test::PublisherServerProcess server;
+    ASSERT_TRUE(server.start("normal"));
+    const fs::path log = dir / "window.log";
+    const fs::path runner = dir / "window.sh";
+    std::ofstream(runner) << "'" << QUIBBET_EXE << "' --publisher-url " << server.url() << " --data-dir '"
+                          << (dir / "data").string() << "' >'" << log.string()
+                          << "' 2>&1 &\np=$!\nsleep 6\nkill -TERM $p\nwait $p\n";
+    const RunResult r = runExe("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + runner.string() + "'", "");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("BannerAdLoadedEvent"), std::string::npos) << text;
 }
 
 // The window draws the same frames as a headless run: a screenshot under a virtual display matches one taken
