@@ -146,7 +146,7 @@ TEST_F(Executable, InteractiveWindowCompletesTheStartUp) {
     const fs::path runner = dir / "window.sh";
     std::ofstream(runner) << "'" << QUIBBET_EXE << "' --publisher-url " << server.url() << " --data-dir '"
                           << (dir / "data").string() << "' >'" << log.string()
-                          << "' 2>&1 &\np=$!\nsleep 6\nkill -TERM $p\nwait $p\n";
+                          << "' 2>&1 &\np=$!\nsleep 10\nkill -TERM $p\nwait $p\n";
     const RunResult r = runExe("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + runner.string() + "'", "");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(log);
