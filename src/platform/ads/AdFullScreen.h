@@ -3,6 +3,8 @@
 namespace qb {
 
 class Engine;
+class SceneObject;
+struct Camera;
 
 // A full-screen placeholder ad pauses and resumes the app as a real one does: the components get their
 // pause calls and the sound stops. The engine itself keeps its frames, since it draws the placeholder and
@@ -11,6 +13,8 @@ class Engine;
 class AdFullScreen {
   public:
     static void pauseApp(Engine& engine, bool paused);
+    // Keeps the placeholder's close button and "Ad" tag in the top corners, whatever the screen's shape.
+    static void placeTopButtons(const Camera& camera, SceneObject& screen);
     [[nodiscard]] static bool ownPauseInProgress() { return inProgress_; }
 
   private:

@@ -133,15 +133,7 @@ void DesktopMediationSdk::placeCloseButton() {
         fullScreen_ = nullptr;
         return;
     }
-    const Camera& cam = engine_->scene().camera();
-    if (SceneObject* close = fullScreen_->findDescendant("AdCloseBtn")) {
-        close->localPosition.x = cam.halfWidth() - 0.55F;
-        close->localPosition.y = cam.orthoSize - 0.55F;
-    }
-    if (SceneObject* tag = fullScreen_->findDescendant("AdTag")) {
-        tag->localPosition.x = -cam.halfWidth() + 0.5F;
-        tag->localPosition.y = cam.orthoSize - 0.45F;
-    }
+    AdFullScreen::placeTopButtons(engine_->scene().camera(), *fullScreen_);
 }
 
 void DesktopMediationSdk::displayBanner() {

@@ -233,15 +233,7 @@ void DesktopMobileAds::placeTopButtons(SceneObject* screen) const {
     if (screen == nullptr) {
         return;
     }
-    const Camera& cam = engine_->scene().camera();
-    if (SceneObject* close = screen->findDescendant("AdCloseBtn")) {
-        close->localPosition.x = cam.halfWidth() - 0.55F;
-        close->localPosition.y = cam.orthoSize - 0.55F;
-    }
-    if (SceneObject* tag = screen->findDescendant("AdTag")) {
-        tag->localPosition.x = -cam.halfWidth() + 0.5F;
-        tag->localPosition.y = cam.orthoSize - 0.45F;
-    }
+    AdFullScreen::placeTopButtons(engine_->scene().camera(), *screen);
 }
 
 void DesktopMobileAds::closeAppOpen() {
