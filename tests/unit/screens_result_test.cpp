@@ -14,41 +14,107 @@ using ResultScreen = ScreensFixture;
 
 TEST_F(ResultScreen, BestTimeOnlyWhenStrictlyBetter) {
     struct Case {
+        int mode;
         float stored;
         float time;
         bool newBest;
-        std::int64_t reported;
+        std::int64_t reported; // whole milliseconds, never rounded up
         int shownBest;
     };
     const std::vector<Case> cases = {
-        {9999.0F, 12.5F, true, 12500, 12},
-        {12.5F, 12.5F, false, 0, 12},
-        {9999.0F, 10000.5F, false, 0, 9999},
-        {30.0F, 29.999F, true, 29999, 29},
+        {1, 9999.0F, 12.5F, true, 12500, 12},    {1, 12.5F, 12.5F, false, 0, 12},
+        {1, 9999.0F, 10000.5F, false, 0, 9999},  {1, 30.0F, 29.999F, true, 29999, 29},
+        {1, 9999.0F, 12.3456F, true, 12345, 12}, // 12345.6 ms
+        {0, 9999.0F, 23.4567F, true, 23456, 23}, // 23456.7 ms
+        {0, 9999.0F, 12.7F, true, 12700, 12},    // in single precision exactly 12700
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", time " << c.time);
         TearDown();
         SetUp();
+        settings.clear();
         toStartMenu();
-        settings.setFloat("recBestScr1", c.stored);
-        GmMng::StgNo = 1;
+        const std::string key = "recBestScr" + std::to_string(c.mode);
+        const std::string other = "recBestScr" + std::to_string(1 - c.mode);
+        settings.setFloat(key, c.stored);
+        GmMng::StgNo = c.mode;
         GmMng::ScrTime = c.time;
         GmMng::CardBox = {3, 3};
         auto board = std::make_shared<DesktopLeaderboard>();
         engine->provide<Leaderboard>(board);
         SceneObject* result = engine->instantiate("ResultScene");
         const auto* mng = result->getComponent<ResultMng>();
-        EXPECT_EQ(mng->NewRec->enabled, c.newBest) << c.time;
-        EXPECT_FLOAT_EQ(settings.getFloat("recBestScr1"), c.newBest ? c.time : c.stored);
+        EXPECT_EQ(mng->NewRec->enabled, c.newBest);
+        EXPECT_FLOAT_EQ(settings.getFloat(key), c.newBest ? c.time : c.stored);
+        EXPECT_FLOAT_EQ(settings.getFloat(other), 9999.0F);
         ASSERT_EQ(board->submitted.size(), c.newBest ? 1U : 0U);
         if (c.newBest) {
             EXPECT_EQ(board->submitted[0].score, c.reported);
+            // Each solo mode has a board of its own.
+            EXPECT_EQ(board->submitted[0].leaderboardId,
+                      c.mode == 0 ? AppConfig::current.leaderboard_8 : AppConfig::current.leaderboard_16);
         }
         const int best = c.shownBest;
         EXPECT_EQ(mng->BestDigs[0]->image, UiMng::bestNums[static_cast<std::size_t>(best % 10)]);
         EXPECT_EQ(mng->BestDigs[2]->image,
                   best >= 100 ? UiMng::bestNums[static_cast<std::size_t>(best / 100 % 10)] : nullptr);
         EXPECT_EQ(settings.getInt("recClctCard3"), 1);
+    }
+}
+
+// A two-digit count moves its digit holder right, so that the pair of digits stays centred.
+TEST_F(ResultScreen, TwoDigitCountsShiftTheirHolder) {
+    struct Case {
+        int tavi;
+        int tomu;
+    };
+    const Case cases[] = {{10, 9}, {9, 10}, {0, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tavi << " : " << c.tomu);
+        TearDown();
+        SetUp();
+        toStartMenu();
+        GmMng::StgNo = 2;
+        GmMng::TaviCnt = c.tavi;
+        GmMng::TomuCnt = c.tomu;
+        const auto* mng = engine->instantiate("ResultScene")->getComponent<ResultMng>();
+        EXPECT_FLOAT_EQ(mng->TaviDigObj->localPosition.x, c.tavi >= 10 ? 0.08F : 0.0F);
+        EXPECT_FLOAT_EQ(mng->TomuDigObj->localPosition.x, c.tomu >= 10 ? 0.08F : 0.0F);
+        EXPECT_EQ(mng->TaviDigs[1]->image, c.tavi >= 10 ? UiMng::gameNums[1] : nullptr);
+        EXPECT_EQ(mng->TomuDigs[1]->image, c.tomu >= 10 ? UiMng::gameNums[1] : nullptr);
+    }
+}
+
+// With the sound switched off the result screen stays silent, and leaving it does not bring the music back.
+TEST_F(ResultScreen, SoundSwitchGovernsTheJingleAndTheMusicAfterwards) {
+    for (const bool soundOn : {true, false}) {
+        for (const char* exit : {"BackBtn", "ClctBtn"}) {
+            SCOPED_TRACE(testing::Message() << (soundOn ? "sound on, " : "sound off, ") << exit);
+            TearDown();
+            SetUp();
+            settings.clear();
+            toStartMenu();
+            if (!soundOn) {
+                tap("SoundBtn");
+            }
+            ASSERT_EQ(settings.getInt("setBgmFlag"), soundOn ? 0 : 1);
+            DataMng::mainBgm->setVolume(0.0F); // as the clear's fade leaves it
+            const int bgmPlays = audio.playCount("bgm");
+            const int jinglePlays = audio.playCount("jingle");
+            GmMng::StgNo = 0;
+            GmMng::ScrTime = 40.0F;
+            SceneObject* result = engine->instantiate("ResultScene");
+            EXPECT_EQ(audio.playCount("jingle") - jinglePlays, soundOn ? 1 : 0);
+            closeAds();
+            tap(exit);
+            step(0.2);
+            EXPECT_FALSE(engine->scene().isAlive(result));
+            EXPECT_EQ(DataMng::mainBgm->isPlaying(), soundOn);
+            EXPECT_EQ(audio.playCount("bgm") - bgmPlays, soundOn ? 1 : 0);
+            if (soundOn) {
+                EXPECT_FLOAT_EQ(DataMng::mainBgm->volume(), 1.0F);
+            }
+        }
     }
 }
 
