@@ -82,9 +82,7 @@ class ScreensFixture : public GameFixture {
         }
     }
     void tapCard(std::size_t index) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Card%02zu", index);
-        tap(name);
+        tap((index < 10 ? "Card0" : "Card") + std::to_string(index));
         step(0.1);
     }
     [[nodiscard]] SceneObject* find(const std::string& name) const { return engine->scene().findQuiet(name); }
