@@ -2,6 +2,9 @@
 
 #include "shell/GameSetup.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace qb::test {
@@ -9,14 +12,23 @@ namespace qb::test {
 void GameFixture::SetUp() {
     Log::setEcho(false);
     resetGameStatics();
-    info.persistentDataPath = ::testing::TempDir() + "quibbet-data";
-    info.temporaryCachePath = ::testing::TempDir() + "quibbet-cache";
+    // A folder of this test's own: tests run in parallel, and other checkouts share the system's temp folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "quibbet-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+    tempDir = pattern;
+    info.persistentDataPath = tempDir + "/data";
+    info.temporaryCachePath = tempDir + "/cache";
 }
 
 void GameFixture::TearDown() {
     engine.reset();
     resetGameStatics();
     Log::setEcho(true);
+    if (!tempDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir, ec);
+        tempDir.clear();
+    }
 }
 
 void GameFixture::makeEngine(std::uint64_t seed) {

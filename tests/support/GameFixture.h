@@ -36,6 +36,9 @@ class GameFixture : public ::testing::Test {
     [[nodiscard]] bool active(const std::string& name) const;
     [[nodiscard]] bool logged(const std::string& text) const { return log.contains(text); }
 
+    // This test's own temporary folder (made in SetUp, removed in TearDown); the app's data and cache
+    // folders lie inside it.
+    std::string tempDir;
     PlatformInfo info;
     MemorySettingsStore settings;
     NullAudio audio;

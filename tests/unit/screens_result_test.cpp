@@ -147,17 +147,18 @@ TEST_F(ResultScreen, ShareMessages) {
 }
 
 TEST_F(ResultScreen, ShareOnEachPlatform) {
-    const std::string app = ::testing::TempDir() + "quibbet-app";
     struct Case {
         PlatformKind kind;
-        std::string image;
+        std::string image; // in the app's folder
     };
-    const std::vector<Case> cases = {{PlatformKind::Android, app + "/files/screenshotR.png"},
-                                     {PlatformKind::IPhone, app + "/Library/Caches/screenshotR.png"},
+    const std::vector<Case> cases = {{PlatformKind::Android, "/files/screenshotR.png"},
+                                     {PlatformKind::IPhone, "/Library/Caches/screenshotR.png"},
                                      {PlatformKind::Other, ""}};
     for (const auto& c : cases) {
         TearDown();
         SetUp();
+        const std::string app = tempDir + "/app";
+        const std::string image = c.image.empty() ? "" : app + c.image;
         info.kind = c.kind;
         info.persistentDataPath = app + (c.kind == PlatformKind::IPhone ? "/Documents" : "/files");
         info.temporaryCachePath = app + (c.kind == PlatformKind::IPhone ? "/Library/Caches" : "/cache");
@@ -175,15 +176,15 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
         EXPECT_TRUE(sheet->shared.empty());
         step(0.2);
         ASSERT_EQ(sheet->shared.size(), 1U) << platformName(c.kind);
-        EXPECT_EQ(sheet->shared[0].imagePath, c.image);
+        EXPECT_EQ(sheet->shared[0].imagePath, image);
         EXPECT_EQ(sheet->shared[0].link, AppConfig::current.shareLink);
         EXPECT_EQ(sheet->clipboardText, ResultMenu::shareMessage(0, 75.5F, 0, 0));
         // The capture went to the same file the sheet is given (no renderer here, so it is only logged).
-        EXPECT_EQ(logged("cannot capture " + c.image), !c.image.empty());
+        EXPECT_EQ(logged("cannot capture " + image), !image.empty());
         // The log names what went out, without the folder.
         EXPECT_TRUE(logged("Share sheet (desktop stand-in) opened: message \"" +
                            ResultMenu::shareMessage(0, 75.5F, 0, 0) + "\", picture " +
-                           (c.image.empty() ? "none" : "screenshotR.png")));
+                           (image.empty() ? "none" : "screenshotR.png")));
         EXPECT_EQ(find("SharePicture"), nullptr); // nothing was written, so nothing to show
         tap(DesktopShareSheet::closeName);
         step(0.1);
@@ -192,7 +193,7 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
 }
 
 TEST_F(ResultScreen, ShareDialogShowsAWrittenPicture) {
-    const std::string dir = ::testing::TempDir() + "quibbet-share-picture";
+    const std::string dir = tempDir + "/share-picture";
     std::filesystem::create_directories(dir);
     const std::string file = dir + "/screenshotR.png";
     // Just a PNG header: the dialog needs the picture's size, the renderer its pixels.
