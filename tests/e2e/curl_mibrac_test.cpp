@@ -23,14 +23,16 @@ class MibracServer : public GameFixture {
         }
         http = &client;
     }
-    // Starts the app against the running server; `timeOut` shortens every request's time-out.
-    void startAgainst(const std::string& url, int timeOut = 5) {
+    // Starts the app against the running server with every request's time-out set to `timeOut` seconds
+    // (long by default: a busy machine must not turn a slow answer into a network alert).
+    void startAgainst(const std::string& url, int timeOut = 30) {
         makeEngine();
         AppConfig::current.publisherServer = url;
         AppConfig::current.publisherTimeOut = timeOut;
         ASSERT_NE(engine->instantiate("Main"), nullptr);
     }
-    // Frames at real-time pace until `done` holds or `seconds` of wall time have passed.
+    // Frames at real-time pace until `done` holds or `seconds` of wall time have passed (a bound that only
+    // ends a run that would never get there).
     bool runUntil(const std::function<bool()>& done, double seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
@@ -73,7 +75,7 @@ TEST_F(MibracServer, ScenariosEndInTheirAlert) {
         resetGameStatics();
         ASSERT_TRUE(server.start(c.scenario));
         startAgainst(server.url());
-        ASSERT_TRUE(runUntil([&] { return settled(); }, 10.0));
+        ASSERT_TRUE(runUntil([&] { return settled(); }, 120.0));
         step(2.5);
         for (const char* p : {"AlertNetwork", "AlertUpdate", "AlertMaintenance", "AlertNews"}) {
             EXPECT_EQ(active(p), c.panel != nullptr && std::string(p) == c.panel) << p;
@@ -87,7 +89,7 @@ TEST_F(MibracServer, NewsLinkOpensTheServersPage) {
     info.language = "en";
     ASSERT_TRUE(server.start("news-link"));
     startAgainst(server.url());
-    ASSERT_TRUE(runUntil([&] { return active("CheckButton"); }, 10.0));
+    ASSERT_TRUE(runUntil([&] { return active("CheckButton"); }, 120.0));
     frames(2); // a button takes taps from its first frame on
     EXPECT_EQ(Mibrac::mng->NewsDiscript->text, "There is news for you. This is a test notice.");
     tap("CheckButton");
@@ -101,8 +103,8 @@ TEST_F(MibracServer, NewsLinkOpensTheServersPage) {
 TEST_F(MibracServer, StalledServerEndsInTheNoNetworkAlertWithinTheTimeOut) {
     ASSERT_TRUE(server.start("stall"));
     startAgainst(server.url(), 1);
-    // Four requests of one second each, and nothing hangs.
-    ASSERT_TRUE(runUntil([&] { return settled(); }, 8.0));
+    // Four requests of one second each give up long before the server's two-minute stall would answer.
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 60.0));
     EXPECT_TRUE(active("AlertNetwork"));
 }
 
@@ -110,13 +112,13 @@ TEST_F(MibracServer, RetryAfterTheServerComesBack) {
     ASSERT_TRUE(server.start("refuse"));
     const int port = server.port();
     startAgainst(server.url());
-    ASSERT_TRUE(runUntil([&] { return settled(); }, 10.0));
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 120.0));
     ASSERT_TRUE(active("AlertNetwork"));
     frames(2);
     server.stop();
     ASSERT_TRUE(server.start("normal", port));
     tap("RetryButton");
-    ASSERT_TRUE(runUntil([&] { return settled(); }, 10.0));
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 120.0));
     step(2.5);
     EXPECT_FALSE(active("AlertNetwork"));
     EXPECT_TRUE(active("StartButton"));

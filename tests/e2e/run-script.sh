@@ -20,10 +20,12 @@ scenario="$(sed -n 's/^# scenario:[[:space:]]*//p' "$script" | head -n1)"
 "$server" --port 0 --scenario "${scenario:-normal}" >"$out/server.log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+# A busy machine may take a while to start the server: up to a minute, ended early if the server exits.
 url=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 600); do
     url="$(sed -n 's|^listening on \(http://127\.0\.0\.1:[0-9][0-9]*\).*|\1|p' "$out/server.log" | head -n1)"
     [ -n "$url" ] && break
+    kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
 done
 if [ -z "$url" ]; then

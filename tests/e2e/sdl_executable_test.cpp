@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <system_error>
 
 namespace {
 
@@ -43,11 +45,20 @@ RunResult runExe(const std::string& envPrefix, const std::string& args) {
 
 class Executable : public ::testing::Test {
   protected:
+    // A folder of this test's own: tests run in parallel, and other checkouts share the system's temp folder.
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("quibbet-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        std::string pattern = (fs::temp_directory_path() / "quibbet-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir = pattern;
+    }
+    // A failed test leaves its folder for a look at the files.
+    void TearDown() override {
+        if (HasFailure()) {
+            std::cerr << "files kept in " << dir << "\n";
+        } else if (!dir.empty()) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
     }
     std::string script(const std::string& text) const {
         const fs::path p = dir / "steps.qs";
@@ -144,14 +155,24 @@ TEST_F(Executable, InteractiveWindowCompletesTheStartUp) {
     ASSERT_TRUE(server.start("normal"));
     const fs::path log = dir / "window.log";
     const fs::path runner = dir / "window.sh";
+    // The banner's line is awaited, however long a busy machine takes (the bound only ends a hung run), then
+    // the window is asked to close as a desktop session would; it must end cleanly.
     std::ofstream(runner) << "'" << QUIBBET_EXE << "' --publisher-url " << server.url() << " --data-dir '"
-                          << (dir / "data").string() << "' >'" << log.string()
-                          << "' 2>&1 &\np=$!\nsleep 10\nkill -TERM $p\nwait $p\n";
+                          << (dir / "data").string() << "' >'" << log.string() << "' 2>&1 &\n"
+                          << "p=$!\n"
+                          << "i=0\n"
+                          << "until grep -q BannerAdLoadedEvent '" << log.string() << "'; do\n"
+                          << "  kill -0 $p 2>/dev/null || break\n"
+                          << "  i=$((i + 1)); [ $i -lt 1200 ] || break\n"
+                          << "  sleep 0.1\n"
+                          << "done\n"
+                          << "kill -TERM $p 2>/dev/null\n"
+                          << "wait $p\n";
     const RunResult r = runExe("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a sh '" + runner.string() + "'", "");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("BannerAdLoadedEvent"), std::string::npos) << text;
+    EXPECT_EQ(r.exitCode, 0) << r.output << text;
 }
 
 // The window draws the same frames as a headless run: a screenshot under a virtual display matches one taken

@@ -62,7 +62,8 @@ bool PublisherServerProcess::start(const std::string& scenario, int port) {
     }
     std::string line;
     pollfd p{out[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0) {
+    // A busy machine may take a while to start it: the bound only ends a hung start.
+    while (line.find('\n') == std::string::npos && ::poll(&p, 1, 60000) > 0) {
         std::array<char, 256> chunk{};
         const ssize_t got = ::read(out[0], chunk.data(), chunk.size());
         if (got <= 0) {
