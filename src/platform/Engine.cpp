@@ -96,7 +96,10 @@ void Engine::handleInput() {
 
 void Engine::frame(float dt) {
     dt_ = std::clamp(dt, 0.0F, maxFrameStep);
-    time_ += dt_;
+    // Under a full-screen ad the game's clock stands still with the game.
+    if (!scene_->held()) {
+        time_ += dt_;
+    }
     ++frame_;
     scene_->routines().beginFrame(time_, frame_);
     if (services_.http != nullptr) {
@@ -110,8 +113,10 @@ void Engine::frame(float dt) {
     handleInput();
     scene_->runStarts();
     scene_->runUpdates(dt_);
-    scene_->tweens().step(dt_);
-    scene_->routines().step(time_, frame_);
+    if (!scene_->held()) {
+        scene_->tweens().step(dt_);
+        scene_->routines().step(time_, frame_);
+    }
     scene_->layout();
     drawList_ = scene_->buildDrawList();
     if (services_.renderer != nullptr) {
@@ -126,7 +131,9 @@ void Engine::frame(float dt) {
         capturePath_.clear();
         lastCaptureOk_ = false;
     }
-    scene_->routines().endOfFrame();
+    if (!scene_->held()) {
+        scene_->routines().endOfFrame();
+    }
     scene_->flushDestroyed();
     // A pressed object that went away must not receive a later release.
     if (pressed_ != nullptr && !scene_->isAlive(pressed_)) {
@@ -139,7 +146,8 @@ void Engine::setPaused(bool paused) {
         return;
     }
     paused_ = paused;
-    if (services_.audio != nullptr) {
+    // A held game is paused already, its sound too, until the ad over it closes.
+    if (services_.audio != nullptr && !scene_->held()) {
         services_.audio->pauseAll(paused);
     }
     scene_->broadcastPause(paused);
@@ -163,11 +171,13 @@ bool Engine::needsFrames() const {
 }
 
 double Engine::secondsUntilDue() const {
-    if (inputPending_ || !capturePath_.empty() || scene_->tweens().active() || scene_->framesRequested()) {
+    const bool held = scene_->held();
+    if (inputPending_ || !capturePath_.empty() || (!held && scene_->tweens().active()) ||
+        scene_->framesRequested()) {
         return 0.0;
     }
     double wait = std::numeric_limits<double>::infinity();
-    const double due = scene_->routines().nextDueTime();
+    const double due = held ? wait : scene_->routines().nextDueTime();
     if (!std::isinf(due)) {
         wait = std::max(0.0, due - time_);
     }

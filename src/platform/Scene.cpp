@@ -280,7 +280,8 @@ void Scene::runUpdates(float dt) {
     std::vector<Component*> list;
     collectActive(*root_, list);
     for (Component* c : list) {
-        if (c->started && c->enabled() && c->gameObject().activeInHierarchy() && !doomed(c->gameObject())) {
+        if (c->started && c->enabled() && c->gameObject().activeInHierarchy() && !doomed(c->gameObject()) &&
+            runsNow(c->gameObject())) {
             c->update(dt);
         }
     }
@@ -473,7 +474,7 @@ void Scene::broadcastPause(bool paused) {
     std::vector<Component*> list;
     collectActive(*root_, list);
     for (Component* c : list) {
-        if (c->awoken && c->enabled()) {
+        if (c->awoken && c->enabled() && runsNow(c->gameObject())) {
             c->onPause(paused);
         }
     }
@@ -489,7 +490,26 @@ void Scene::broadcastQuit() {
     }
 }
 
+void Scene::hold(bool on) {
+    holds_ = on ? holds_ + 1 : std::max(0, holds_ - 1);
+}
+
+bool Scene::runsNow(const SceneObject& obj) const {
+    if (holds_ == 0) {
+        return true;
+    }
+    for (const SceneObject* o = &obj; o != nullptr; o = o->parent()) {
+        if (o->runsWhileHeld) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Scene::animating() const {
+    if (held()) {
+        return framesRequested_;
+    }
     return tweens_.active() || routines_.hasPendingWork() || framesRequested_;
 }
 

@@ -57,6 +57,7 @@ class Scene {
     void layout();
     void flushDestroyed();
 
+    // Components that may run now (see hold) hear the pause.
     void broadcastPause(bool paused);
     void broadcastQuit();
 
@@ -70,6 +71,13 @@ class Scene {
     // World units per local unit directly under a layer.
     [[nodiscard]] float layerScale(const SceneObject& layer) const;
     [[nodiscard]] bool underLayer(const SceneObject& obj) const;
+
+    // A full-screen ad covers the game and holds it still, as a phone's ad screen does: while held, only
+    // objects that run while held (and their subtrees) get updates and pause calls; tweens, routines and
+    // the engine's clock wait. Holds nest.
+    void hold(bool on);
+    [[nodiscard]] bool held() const { return holds_ > 0; }
+    [[nodiscard]] bool runsNow(const SceneObject& obj) const;
 
     // Something will change on its own: a tween, a routine due, or a component that asked for frames.
     [[nodiscard]] bool animating() const;
@@ -92,6 +100,7 @@ class Scene {
     TweenRunner tweens_;
     std::vector<SceneObject*> pendingDestroy_;
     bool framesRequested_ = false;
+    int holds_ = 0;
     bool tearingDown_ = false;
 };
 

@@ -39,6 +39,8 @@ class SceneObject {
     // A user-interface layer: its subtree is laid out in reference pixels (see Scene::layerScale).
     bool isLayer = false;
     Vec2 referenceResolution{640.0F, 960.0F};
+    // Goes on, with its subtree, while the scene is held (see Scene::hold).
+    bool runsWhileHeld = false;
 
     [[nodiscard]] bool activeSelf() const { return active_; }
     [[nodiscard]] bool activeInHierarchy() const;

@@ -25,7 +25,7 @@ expect-number ResultScene(Clone)/ScrBoards/Solo/ScrDigs 10
 expect-number ResultScene(Clone)/ScrBoards/Solo/BestDigs 10
 expect-dealt-collected
 wait 1
-resume
+expect-active AdInterstitial true
 tap AdCloseBtn
 wait 0.5
 tap BackBtn
@@ -48,6 +48,10 @@ expect-setting recBestScr0 > 10.633
 expect-setting recBestScr0 < 10.634
 expect-number ResultScene(Clone)/ScrBoards/Solo/ScrDigs 10
 expect-number ResultScene(Clone)/ScrBoards/Solo/BestDigs 10
+wait 1
+expect-active AdInterstitial true
+tap AdCloseBtn
+wait 0.5
 tap ShareBtn
 wait 0.6
 expect-shared message クイベット【8まいモード】を10.63秒でクリアしたよ！ #フェノウ #Fennow #Quibbet

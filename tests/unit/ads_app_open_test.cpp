@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 
+#include "match/GmMng.h"
 #include "platform/ads/AdFullScreen.h"
 
 namespace qb::test {
@@ -155,6 +156,47 @@ TEST_F(AdsAppOpen, InterstitialPauseDoesNotBringAnAppOpenAd) {
     step(0.3);
     EXPECT_TRUE(active("AdAppOpen"));
     EXPECT_TRUE(logged("App State changed to : Foreground"));
+}
+
+TEST_F(AdsAppOpen, LeavingDuringAnInterstitialBringsNoAppOpenAdOverIt) {
+    startAds({});
+    CmnMng::mng->ShowInterstitial();
+    step(0.2);
+    ASSERT_TRUE(active("AdInterstitial"));
+    // The player leaves the app while the interstitial is up and comes back to it.
+    engine->setPaused(true);
+    step(0.1);
+    engine->setPaused(false);
+    step(0.5);
+    EXPECT_TRUE(logged("App State changed to : Foreground"));
+    EXPECT_FALSE(active("AdAppOpen"));
+    // One close takes the player back to the game.
+    tap("AdCloseBtn");
+    step(0.5);
+    EXPECT_FALSE(active("AdInterstitial"));
+    EXPECT_FALSE(active("AdAppOpen"));
+    EXPECT_FALSE(AppOpenAdMng::isBackground);
+}
+
+TEST_F(AdsAppOpen, MatchUnderTheAdStandsStillUntilItCloses) {
+    startAds({});
+    GmMng::StgNo = 0;
+    ASSERT_NE(engine->instantiate("GameScene0"), nullptr);
+    step(3.0);
+    ASSERT_TRUE(GmMng::startFlag);
+    engine->setPaused(true);
+    step(0.1);
+    engine->setPaused(false);
+    step(0.3);
+    ASSERT_TRUE(active("AdAppOpen"));
+    const float underTheAd = GmMng::ScrTime;
+    step(10.0);
+    EXPECT_FLOAT_EQ(GmMng::ScrTime, underTheAd);
+    tap("AdCloseBtn");
+    step(1.0);
+    EXPECT_FALSE(active("AdAppOpen"));
+    EXPECT_GT(GmMng::ScrTime, underTheAd + 0.5F);
+    EXPECT_LT(GmMng::ScrTime, underTheAd + 1.5F);
 }
 
 TEST_F(AdsAppOpen, ForegroundNotificationWhileBackgroundFlagIsSetOnlyClearsIt) {

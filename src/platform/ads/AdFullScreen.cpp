@@ -10,11 +10,27 @@ namespace qb {
 bool AdFullScreen::inProgress_ = false;
 
 void AdFullScreen::pauseApp(Engine& engine, bool paused) {
+    Scene& scene = engine.scene();
     inProgress_ = true;
-    if (Audio* audio = engine.audioPtr()) {
-        audio->pauseAll(paused);
+    if (paused) {
+        if (!scene.held()) {
+            if (Audio* audio = engine.audioPtr()) {
+                audio->pauseAll(true);
+            }
+            scene.broadcastPause(true);
+        }
+        scene.hold(true);
+    } else {
+        scene.hold(false);
+        // The window may have been left and come back meanwhile: the game resumes only when nothing
+        // covers it and the app is in front.
+        if (!scene.held() && !engine.paused()) {
+            if (Audio* audio = engine.audioPtr()) {
+                audio->pauseAll(false);
+            }
+            scene.broadcastPause(false);
+        }
     }
-    engine.scene().broadcastPause(paused);
     inProgress_ = false;
 }
 

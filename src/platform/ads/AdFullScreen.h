@@ -7,9 +7,10 @@ class SceneObject;
 struct Camera;
 
 // A full-screen placeholder ad pauses and resumes the app as a real one does: the components get their
-// pause calls and the sound stops. The engine itself keeps its frames, since it draws the placeholder and
-// takes its close button. The app-state notifier must not report these pauses: the app never left the
-// foreground.
+// pause calls and the sound stops. The engine keeps its frames to draw the placeholder and take its close
+// button, but holds the game still under it: updates, tweens, routines and the clock wait, and leaving the
+// window and coming back reaches only the SDK hosts until the ad closes. The app-state notifier must not
+// report the ad's own pauses: the app never left the foreground.
 class AdFullScreen {
   public:
     static void pauseApp(Engine& engine, bool paused);

@@ -9,7 +9,7 @@ namespace qb {
 class Engine;
 
 // The scene object through which an ad SDK stand-in runs on the main thread: its queued work every frame
-// and the app's pause and resume.
+// and the app's pause and resume, also while a full-screen ad holds the game.
 class AdSdkHost final : public Component {
   public:
     std::function<void(float)> onFrame;
