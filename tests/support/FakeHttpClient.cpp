@@ -12,14 +12,14 @@ void FakeHttpClient::answerNormally() {
     c.answers["Nortification"] = {true, "null"};
 }
 
-std::shared_ptr<HttpOperation> FakeHttpClient::get(const std::string& url, int /*timeoutSeconds*/) {
-    requests.push_back({url, {}});
+std::shared_ptr<HttpOperation> FakeHttpClient::get(const std::string& url, int timeoutSeconds) {
+    requests.push_back({url, {}, timeoutSeconds});
     return queue("country");
 }
 
 std::shared_ptr<HttpOperation> FakeHttpClient::post(const std::string& url, const HttpFields& fields,
-                                                    int /*timeoutSeconds*/) {
-    requests.push_back({url, fields});
+                                                    int timeoutSeconds) {
+    requests.push_back({url, fields, timeoutSeconds});
     std::string mode;
     for (const auto& [k, v] : fields) {
         if (k == "Mode") {

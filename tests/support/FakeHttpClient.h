@@ -21,6 +21,7 @@ class FakeHttpClient final : public HttpClient {
     struct Request {
         std::string url;
         HttpFields fields;
+        int timeoutSeconds = 0;
     };
 
     std::map<std::string, Answer> answers;

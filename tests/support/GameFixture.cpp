@@ -35,7 +35,7 @@ void GameFixture::makeEngine(std::uint64_t seed) {
     engine.reset();
     platform = std::make_unique<Platform>(info);
     EngineServices services;
-    services.settings = &settings;
+    services.settings = store;
     services.audio = &audio;
     services.platform = platform.get();
     services.http = http;

@@ -41,6 +41,8 @@ class GameFixture : public ::testing::Test {
     std::string tempDir;
     PlatformInfo info;
     MemorySettingsStore settings;
+    // The store the engine is given: `settings` unless a test hands in one on disk.
+    SettingsStore* store = &settings;
     NullAudio audio;
     HttpClient* http = nullptr;
     std::unique_ptr<Platform> platform;

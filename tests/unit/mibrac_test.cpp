@@ -6,6 +6,7 @@
 #include "platform/FixedWallClock.h"
 #include "publisher/MbProtocol.h"
 #include "publisher/Mibrac.h"
+#include "shell/AppConfig.h"
 #include "shell/DataMng.h"
 #include "shell/GameSetup.h"
 
@@ -100,6 +101,10 @@ TEST_F(MibracFlow, NormalAnswersGoOnToTheStartButton) {
     EXPECT_EQ(fake.requests[3].fields,
               (HttpFields{{"Mode", "Nortification"}, {"OS", "Android"}, {"Bundle", "jp.quibbet.app"}}));
     EXPECT_EQ(settings.getInt("recReviewPlayCnt"), 5);
+    // Every request gives up after a minute.
+    for (const auto& r : fake.requests) {
+        EXPECT_EQ(r.timeoutSeconds, 60) << r.url;
+    }
 }
 
 // Which panel the start-up ends in, for answers of every kind.
@@ -167,6 +172,70 @@ TEST_F(MibracFlow, NoClientShowsTheEnglishNoNetworkAlert) {
     EXPECT_EQ(engine->scene().findActive("NetworkDiscript")->text->text,
               "Can't connect to the server.\nPlease check your internet connection and retry.");
     EXPECT_EQ(engine->scene().findActive("RetryButton")->text->text, "Retry");
+    EXPECT_FALSE(active("StartButton"));
+}
+
+// Every text of every panel, on a device in another language and on a Japanese one.
+TEST_F(MibracFlow, AlertTextsFollowTheDeviceLanguage) {
+    struct Text {
+        const char* object;
+        const char* english;
+    };
+    const Text texts[] = {
+        {"NetworkIndex", "No Network Connection"},
+        {"NetworkDiscript", "Can't connect to the server.\nPlease check your internet connection and retry."},
+        {"RetryButton", "Retry"},
+        {"MaintenanceIndex", "Maintenance"},
+        {"MaintenanceDiscript",
+         "We are currently performing maintenance.\nFor maintenance period and details,\n"
+         "Please check on our official Twitter account."},
+        {"TwitterButton", "Official Twitter"},
+        {"UpdateIndex", "New Version Available"},
+        {"UpdateDiscript",
+         "The latest version has been published in the store\nPlease update from the store"},
+        {"StoreButton", "Update Now"},
+        {"NewsIndex", "Nortification"},
+        {"CheckButton", "Check More"},
+        {"CloseButton", "Close"},
+        {"AttIndex", "Tracking is Turned OFF"},
+        {"AttDiscript",
+         "Not be able to display appropriate Ads because tracking is turned off.\nPlease turn on "
+         "toggle button and allow tracking,\nto display appropriate Ads for you. "},
+        {"AttCaution", "* If do not allow, inappropriate Ads may be displayed."},
+        {"AllowButton", "Allow Now"},
+        {"WhileButton", "Do Not Display For While"},
+        {"NotAllowButton", "Do Not Now"},
+    };
+    for (const char* language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        restart();
+        info.language = language;
+        start();
+        const bool english = std::string(language) != "ja";
+        for (const auto& t : texts) {
+            const SceneObject* o = engine->scene().findQuiet(t.object);
+            ASSERT_NE(o, nullptr) << t.object;
+            ASSERT_NE(o->text, nullptr) << t.object;
+            if (english) {
+                EXPECT_EQ(o->text->text, t.english) << t.object;
+            } else {
+                EXPECT_NE(o->text->text, t.english) << t.object;
+            }
+        }
+        // The app's name is the layout's in every language.
+        EXPECT_EQ(engine->scene().findQuiet("AttAppName")->text->text, "Quibbet");
+    }
+}
+
+TEST_F(MibracFlow, MaintenanceButtonOpensTheSocialPageAndTheAlertStays) {
+    fake.answers["Property"] = {true, R"([{"Bundle":"All","Maintenance":"True"}])"};
+    start();
+    ASSERT_TRUE(active("AlertMaintenance"));
+    tap("TwitterButton");
+    ASSERT_EQ(platform->openedUrls().size(), 1U);
+    EXPECT_EQ(platform->openedUrls()[0], AppConfig::current.socialPage);
+    step(1.0);
+    EXPECT_TRUE(active("AlertMaintenance"));
     EXPECT_FALSE(active("StartButton"));
 }
 
@@ -322,6 +391,26 @@ TEST_F(MibracFlow, ReviewCountsDownAndGrowsAfterEachCompletedFlow) {
     step(0.1);
     EXPECT_EQ(settings.getInt("setReviewCnt"), 2);
     EXPECT_EQ(settings.getInt("recReviewPlayCnt"), 20);
+}
+
+// The store's review flow exists on Android only; elsewhere a due review asks for nothing and stays due.
+TEST_F(MibracFlow, ReviewFlowRunsOnlyOnAndroid) {
+    for (const PlatformKind kind : {PlatformKind::Android, PlatformKind::IPhone, PlatformKind::Other}) {
+        SCOPED_TRACE(platformName(kind));
+        restart();
+        settings.clear();
+        info.kind = kind;
+        start();
+        auto review = std::make_shared<DesktopReviewService>();
+        engine->provide<ReviewService>(review);
+        settings.setInt("recReviewPlayCnt", 1);
+        service().RequestReview();
+        step(0.1);
+        const bool android = kind == PlatformKind::Android;
+        EXPECT_EQ(review->requests, android ? 1 : 0);
+        EXPECT_EQ(active("Star4"), android);
+        EXPECT_EQ(settings.getInt("recReviewPlayCnt"), 1);
+    }
 }
 
 TEST_F(MibracFlow, FailedReviewFlowsChangeNothing) {

@@ -4,11 +4,12 @@
 #include "platform/Leaderboard.h"
 #include "platform/SettingsStore.h"
 #include "screens/GPGConstants.h"
-#include "screens/ResultMng.h"
 #include "screens/StartMng.h"
 #include "shell/CmnMng.h"
 #include "shell/DataMng.h"
 #include "shell/UiMng.h"
+
+#include <cmath>
 
 namespace qb::test {
 namespace {
@@ -65,7 +66,8 @@ TEST_F(ScreensFlow, SoloClearKeepsBestTimeAndCollection) {
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->submitted.size(), 1U);
     EXPECT_EQ(board->submitted[0].leaderboardId, GPGConstants::leaderboard_8());
-    EXPECT_EQ(board->submitted[0].score, ResultMng::scoreMillis(time));
+    // The clear time in whole milliseconds, the product taken in single precision and never rounded up.
+    EXPECT_EQ(board->submitted[0].score, static_cast<std::int64_t>(std::floor(time * 1000.0F)));
     step(0.5);
     EXPECT_TRUE(logged("スコア報告は成功しました"));
 
