@@ -1,14 +1,12 @@
 // The desktop game: parses the command line, starts the SDL host and plays (or runs a test script).
-#include "ads/AdScriptCommands.h"
-#include "match/MatchScriptCommands.h"
 #include "platform/AppOptions.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/AppConfig.h"
+#include "shell/GameScriptCommands.h"
 #include "shell/GameSetup.h"
-#include "shell/ShellScriptCommands.h"
 
 #include <filesystem>
 #include <iostream>
@@ -82,9 +80,7 @@ int run(const qb::AppOptions& options) {
     std::error_code ec;
     qb::ScriptRunner runner(engine, fs::current_path(ec).string());
     runner.addEarlierLog(startLog.lines());
-    qb::addMatchScriptCommands(runner, engine);
-    qb::addAdScriptCommands(runner, engine);
-    qb::addShellScriptCommands(runner, engine);
+    runner.addSteps(qb::gameScriptSteps());
     return host.runScript(runner, options.script);
 }
 
@@ -96,7 +92,7 @@ int main(int argc, char** argv) {
     std::string error;
     switch (qb::AppOptions::parse(args, options, error)) {
     case qb::AppOptions::Outcome::Help:
-        std::cout << qb::AppOptions::usage("quibbet");
+        std::cout << qb::AppOptions::usage("quibbet", qb::allScriptSteps());
         return 0;
     case qb::AppOptions::Outcome::Version:
         std::cout << "quibbet " << QUIBBET_VERSION << "\n";

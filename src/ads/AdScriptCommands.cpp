@@ -12,36 +12,43 @@
 
 namespace qb {
 
-void addAdScriptCommands(ScriptRunner& runner, Engine& engine) {
-    runner.addCommand("ad-interstitial", [&runner](const std::vector<std::string>& /*args*/) {
-        if (CmnMng::mng == nullptr) {
-            return std::string("a common manager / none");
-        }
-        CmnMng::mng->ShowInterstitial();
-        runner.frame();
-        return std::string();
-    });
-    runner.addCommand("ad-rewarded", [&runner](const std::vector<std::string>& /*args*/) {
-        if (MediationAdMng::mng == nullptr) {
-            return std::string("a mediation ad manager / none");
-        }
-        MediationAdMng::mng->ShowRewardedVideo();
-        runner.frame();
-        return std::string();
-    });
-    runner.addCommand("ad-clock", [&engine](const std::vector<std::string>& args) {
-        auto* ads = dynamic_cast<DesktopMobileAds*>(engine.service<MobileAdsSdk>());
-        if (ads == nullptr) {
-            return std::string("the desktop mobile-ads stand-in / none");
-        }
-        char* end = nullptr;
-        const double hours = args.empty() ? 0.0 : std::strtod(args[0].c_str(), &end);
-        if (args.empty() || end == nullptr || *end != '\0' || hours < 0.0) {
-            return std::string("hours as a number / ") + (args.empty() ? "nothing" : args[0]);
-        }
-        ads->advanceClock(hours * 3600.0);
-        return std::string();
-    });
+const std::vector<ScriptRunner::AddedStep>& adScriptSteps() {
+    static const std::vector<ScriptRunner::AddedStep> steps{
+        {{"ad-interstitial", "", "ask for an interstitial, as a result screen does"},
+         [](ScriptRunner& runner) -> ScriptRunner::Command {
+             return [&runner](const std::vector<std::string>& /*args*/) {
+                 if (CmnMng::mng == nullptr) {
+                     return std::string("a common manager / none");
+                 }
+                 CmnMng::mng->ShowInterstitial();
+                 runner.frame();
+                 return std::string();
+             };
+         }},
+        {{"ad-rewarded", "", "show the rewarded video"},
+         [](ScriptRunner& runner) -> ScriptRunner::Command {
+             return [&runner](const std::vector<std::string>& /*args*/) {
+                 if (MediationAdMng::mng == nullptr) {
+                     return std::string("a mediation ad manager / none");
+                 }
+                 MediationAdMng::mng->ShowRewardedVideo();
+                 runner.frame();
+                 return std::string();
+             };
+         }},
+        {{"ad-clock", "HOURS", "move the ads' local clock on (held ads age)"},
+         [](ScriptRunner& runner) -> ScriptRunner::Command {
+             return [&engine = runner.engine()](const std::vector<std::string>& args) {
+                 auto* ads = dynamic_cast<DesktopMobileAds*>(engine.service<MobileAdsSdk>());
+                 if (ads == nullptr) {
+                     return std::string("the desktop mobile-ads stand-in / none");
+                 }
+                 ads->advanceClock(std::strtod(args[0].c_str(), nullptr) * 3600.0);
+                 return std::string();
+             };
+         }},
+    };
+    return steps;
 }
 
 } // namespace qb

@@ -1,12 +1,13 @@
 #pragma once
 
-namespace qb {
+#include "platform/ScriptRunner.h"
 
-class Engine;
-class ScriptRunner;
+#include <vector>
+
+namespace qb {
 
 // Script steps for the ad stand-ins: "ad-interstitial" asks for an interstitial as a result screen does,
 // "ad-rewarded" shows the rewarded video, "ad-clock HOURS" moves the ads' local clock on.
-void addAdScriptCommands(ScriptRunner& runner, Engine& engine);
+const std::vector<ScriptRunner::AddedStep>& adScriptSteps();
 
 } // namespace qb

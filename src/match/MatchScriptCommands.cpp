@@ -51,13 +51,22 @@ std::string tapTwo(ScriptRunner& runner, Engine& engine, bool samePair) {
 
 } // namespace
 
-void addMatchScriptCommands(ScriptRunner& runner, Engine& engine) {
-    runner.addCommand("tap-pair", [&runner, &engine](const std::vector<std::string>& /*args*/) {
-        return tapTwo(runner, engine, true);
-    });
-    runner.addCommand("tap-miss", [&runner, &engine](const std::vector<std::string>& /*args*/) {
-        return tapTwo(runner, engine, false);
-    });
+const std::vector<ScriptRunner::AddedStep>& matchScriptSteps() {
+    static const std::vector<ScriptRunner::AddedStep> steps{
+        {{"tap-pair", "", "turn two face-down cards that pair"},
+         [](ScriptRunner& runner) -> ScriptRunner::Command {
+             return [&runner](const std::vector<std::string>& /*args*/) {
+                 return tapTwo(runner, runner.engine(), true);
+             };
+         }},
+        {{"tap-miss", "", "turn two face-down cards that differ"},
+         [](ScriptRunner& runner) -> ScriptRunner::Command {
+             return [&runner](const std::vector<std::string>& /*args*/) {
+                 return tapTwo(runner, runner.engine(), false);
+             };
+         }},
+    };
+    return steps;
 }
 
 } // namespace qb

@@ -1,12 +1,13 @@
 #pragma once
 
-namespace qb {
+#include "platform/ScriptRunner.h"
 
-class Engine;
-class ScriptRunner;
+#include <vector>
+
+namespace qb {
 
 // Script steps that play the board: `tap-pair` turns two face-down cards with equal faces, `tap-miss` two
 // with different faces. They read the deal, so scripts can play a match without knowing the seed's board.
-void addMatchScriptCommands(ScriptRunner& runner, Engine& engine);
+const std::vector<ScriptRunner::AddedStep>& matchScriptSteps();
 
 } // namespace qb

@@ -159,16 +159,27 @@ AppOptions::Outcome AppOptions::parse(const std::vector<std::string>& args, AppO
     return Outcome::Run;
 }
 
-std::string AppOptions::usage(const std::string& program) {
+std::string AppOptions::usage(const std::string& program, const std::vector<ScriptStep>& scriptSteps) {
+    constexpr std::size_t column = 32;
+    // A left side too wide for the column puts its help on the next line.
+    const auto row = [](std::string left, const std::string& help) {
+        left +=
+            left.size() < column ? std::string(column - left.size(), ' ') : "\n" + std::string(column, ' ');
+        return left + help + "\n";
+    };
     std::string text = "Usage: " + program + " [options]\n\nOptions:\n";
     for (const auto& s : optionTable) {
         std::string left = std::string("  --") + s.name;
         if (s.value != nullptr) {
             left += std::string(" ") + s.value;
         }
-        constexpr std::size_t column = 32;
-        left.append(left.size() < column ? column - left.size() : 1, ' ');
-        text += left + s.help + "\n";
+        text += row(left, s.help);
+    }
+    if (!scriptSteps.empty()) {
+        text += "\nScript steps (one a line, \"#\" starts a comment; time is simulated in 1/60 s frames):\n";
+        for (const auto& step : scriptSteps) {
+            text += row("  " + step.usage(), step.help());
+        }
     }
     return text;
 }

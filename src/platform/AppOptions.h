@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/ScriptStep.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +33,8 @@ struct AppOptions {
 
     // Accepts "--name value" and "--name=value". On Error, `error` says what was wrong.
     static Outcome parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
-    static std::string usage(const std::string& program);
+    // The options, then the steps a --script file may use when `scriptSteps` holds them.
+    static std::string usage(const std::string& program, const std::vector<ScriptStep>& scriptSteps = {});
 };
 
 } // namespace qb

@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -18,29 +19,6 @@ namespace qb {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Arity {
-    std::size_t min;
-    std::size_t max;
-};
-
-const std::map<std::string, Arity>& builtins() {
-    static const std::map<std::string, Arity> table{
-        {"wait", {1, 1}},
-        {"wait-until-active", {2, 2}},
-        {"tap", {1, 1}},
-        {"tap-at", {2, 2}},
-        {"back", {0, 0}},
-        {"pause", {0, 0}},
-        {"resume", {0, 0}},
-        {"quit", {0, 0}},
-        {"screenshot", {1, 1}},
-        {"expect-active", {2, 2}},
-        {"expect-setting", {3, 3}},
-        {"expect-log", {1, 1000}},
-    };
-    return table;
-}
 
 bool parseNumber(const std::string& text, double& out) {
     if (text.empty()) {
@@ -94,8 +72,49 @@ ScriptRunner::ScriptRunner(Engine& engine, std::string outputDir)
       }),
       sleep_([](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }) {}
 
-void ScriptRunner::addCommand(const std::string& name, Command command) {
-    commands_[name] = std::move(command);
+const std::vector<ScriptStep>& ScriptRunner::coreSteps() {
+    static const std::vector<ScriptStep> steps{
+        {"wait", "SECONDS", "let simulated time pass"},
+        {"wait-until-active", "NAME SECONDS",
+         "wait until an object of that name is active, failing after SECONDS"},
+        {"tap", "NAME", "tap the front-most active object of that name"},
+        {"tap-at", "X Y", "tap a point given in a 640-pixel-wide frame"},
+        {"back", "", "press the phone's back key"},
+        {"pause", "", "send the app to the background (it gets no frames until resume)"},
+        {"resume", "", "bring the paused app back"},
+        {"quit", "", "quit the app and run its quit calls"},
+        {"expect-quit", "SECONDS", "the app has quit within SECONDS; its quit calls are run"},
+        {"screenshot", "FILE", "write the next drawn frame to a PNG file"},
+        {"expect-active", "NAME true|false", "whether an object of that name is active"},
+        {"expect-setting", "KEY =|!=|<|> VALUE", "compare a stored setting, as the type it is stored as"},
+        {"expect-log", "TEXT...", "a log line since the start contains TEXT"},
+    };
+    return steps;
+}
+
+void ScriptRunner::addCommand(const ScriptStep& step, Command command) {
+    if (findStep(step.name()) != nullptr) {
+        Log::error("Script step " + step.name() + " is already known; the second one is left out");
+        return;
+    }
+    commands_.emplace(step.name(), Added{step, std::move(command)});
+}
+
+void ScriptRunner::addSteps(const std::vector<AddedStep>& steps) {
+    for (const AddedStep& s : steps) {
+        addCommand(s.step, s.make(*this));
+    }
+}
+
+const ScriptStep* ScriptRunner::findStep(const std::string& name) const {
+    const auto added = commands_.find(name);
+    if (added != commands_.end()) {
+        return &added->second.step;
+    }
+    const auto& core = coreSteps();
+    const auto it =
+        std::find_if(core.begin(), core.end(), [&](const ScriptStep& s) { return s.name() == name; });
+    return it == core.end() ? nullptr : &*it;
 }
 
 void ScriptRunner::setClock(std::function<double()> now, std::function<void(double)> sleep) {
@@ -150,41 +169,6 @@ bool ScriptRunner::tokenize(const std::string& text, Line& line, std::string& er
     return true;
 }
 
-std::string ScriptRunner::validate(const Line& line) const {
-    if (commands_.count(line.command) != 0) {
-        return {};
-    }
-    const auto it = builtins().find(line.command);
-    if (it == builtins().end()) {
-        return "a known command / \"" + line.command + "\"";
-    }
-    const std::size_t n = line.args.size();
-    if (n < it->second.min || n > it->second.max) {
-        return line.command + " with " + std::to_string(it->second.min) +
-               (it->second.max != it->second.min ? " or more" : "") + " argument(s) / " + std::to_string(n);
-    }
-    double v = 0.0;
-    if (line.command == "wait" && (!parseNumber(line.args[0], v) || v < 0.0)) {
-        return "a number of seconds / \"" + line.args[0] + "\"";
-    }
-    if (line.command == "wait-until-active" && (!parseNumber(line.args[1], v) || v < 0.0)) {
-        return "a number of seconds / \"" + line.args[1] + "\"";
-    }
-    if (line.command == "tap-at" && (!parseNumber(line.args[0], v) || !parseNumber(line.args[1], v))) {
-        return "two reference-pixel coordinates / \"" + line.rest + "\"";
-    }
-    if (line.command == "expect-active" && line.args[1] != "true" && line.args[1] != "false") {
-        return "true or false / \"" + line.args[1] + "\"";
-    }
-    if (line.command == "expect-setting") {
-        const std::string& op = line.args[1];
-        if (op != "=" && op != "!=" && op != "<" && op != ">") {
-            return "an operator =, !=, < or > / \"" + op + "\"";
-        }
-    }
-    return {};
-}
-
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -200,6 +184,8 @@ ScriptRunner::Result ScriptRunner::run(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     int number = 0;
+    bool paused = engine_.paused();
+    int quitLine = 0;
     // Every line is checked before the first step runs, so a typo fails at once and not minutes in.
     while (std::getline(in, raw)) {
         ++number;
@@ -213,17 +199,36 @@ ScriptRunner::Result ScriptRunner::run(const std::string& text) {
         if (!tokenize(t, line, error)) {
             return Result{false, "line " + std::to_string(number) + ": " + error, 0};
         }
-        error = validate(line);
+        const ScriptStep* step = findStep(line.command);
+        if (step == nullptr) {
+            error = "a known step / \"" + line.command + "\"";
+        } else {
+            error = step->check(line.args);
+        }
+        const std::string& c = line.command;
+        if (error.empty() && quitLine != 0 && c.rfind("expect-", 0) != 0) {
+            error = "only expect- steps once the app has quit (line " + std::to_string(quitLine) + ") / " + c;
+        } else if (error.empty() && c == "pause" && paused) {
+            error = "a resume before the next pause / the app is paused already";
+        } else if (error.empty() && c == "resume" && !paused) {
+            error = "a pause before resume / the app is not paused";
+        }
         if (!error.empty()) {
             return Result{false, "line " + std::to_string(number) + ": " + error, 0};
+        }
+        paused = c == "pause" || (paused && c != "resume");
+        if ((c == "quit" || c == "expect-quit") && quitLine == 0) {
+            quitLine = number;
         }
         lines.push_back(std::move(line));
     }
     Result result;
+    int previous = 0;
     for (const Line& line : lines) {
         std::string error;
-        if (engine_.quitRequested()) {
-            error = line.command + " / the app had already quit";
+        if (engine_.quitRequested() && !quitMet_ && line.command != "expect-quit") {
+            error = line.command + " / the app quit (after line " + std::to_string(previous) +
+                    "; a step that quits is followed by expect-quit)";
         } else {
             error = execute(line);
         }
@@ -233,9 +238,14 @@ ScriptRunner::Result ScriptRunner::run(const std::string& text) {
             return result;
         }
         ++result.steps;
-        if (line.command == "quit") {
-            break;
-        }
+        previous = line.number;
+    }
+    if (engine_.quitRequested() && !quitMet_) {
+        return Result{
+            false,
+            "line " + std::to_string(previous) +
+                ": the app running to the end of the script / it quit (check that with expect-quit)",
+            result.steps};
     }
     result.message = "all " + std::to_string(result.steps) + " steps passed";
     return result;
@@ -310,6 +320,20 @@ std::string ScriptRunner::waitUntilActive(const std::string& name, double second
            (engine_.quitRequested() ? "the app quit" : "not active");
 }
 
+std::string ScriptRunner::expectQuit(double seconds) {
+    const long frames = std::lround(seconds / frameStep);
+    for (long i = 0; i < frames && !engine_.quitRequested(); ++i) {
+        frame();
+    }
+    if (!engine_.quitRequested()) {
+        return "the app quitting within " + formatSeconds(seconds) + " s / it is still running";
+    }
+    // The quit calls run now, as the host runs them on quitting, so later expect- steps see the clean-up.
+    engine_.shutdown();
+    quitMet_ = true;
+    return {};
+}
+
 std::string ScriptRunner::screenshot(const std::string& file) {
     if (engine_.paused()) {
         return "a drawn frame to capture / the app is paused";
@@ -337,24 +361,41 @@ std::string ScriptRunner::expectSetting(const std::vector<std::string>& args) co
     const SettingsStore& store = engine_.settings();
     const std::string expected = key + " " + op + " " + wanted + " / ";
     double number = 0.0;
-    if (isIntegerLiteral(wanted)) {
-        const long long w = std::strtoll(wanted.c_str(), nullptr, 10);
-        const long long found = store.getInt(key);
-        return compare(found, op, w) ? std::string{} : expected + std::to_string(found);
+    const bool numeric = parseNumber(wanted, number);
+    // The store reads a key of another type as that type's zero, so the value that is not zero tells the
+    // type it is stored as; the literal is compared as that type (9999 against a float is 9999.0).
+    const std::int32_t asInt = store.getInt(key);
+    const float asFloat = store.getFloat(key);
+    const std::string asText = store.getString(key);
+    if (asInt != 0 || std::fpclassify(asFloat) != FP_ZERO) {
+        const std::string type = asInt != 0 ? "an int" : "a float";
+        if (!numeric) {
+            return expected + key + " holds " + type + ", and \"" + wanted + "\" is no number";
+        }
+        bool ok = false;
+        if (asInt == 0) {
+            ok = compare(asFloat, op, static_cast<float>(number));
+        } else if (isIntegerLiteral(wanted)) {
+            ok = compare(static_cast<long long>(asInt), op, std::strtoll(wanted.c_str(), nullptr, 10));
+        } else {
+            ok = compare(static_cast<double>(asInt), op, number);
+        }
+        const std::string found = asInt != 0 ? std::to_string(asInt) : formatSeconds(asFloat);
+        return ok ? std::string{} : expected + found + " (" + type + ")";
     }
-    if (wanted.find('.') != std::string::npos && parseNumber(wanted, number)) {
-        const float found = store.getFloat(key);
-        return compare(found, op, static_cast<float>(number)) ? std::string{}
-                                                              : expected + formatSeconds(found);
+    if (!asText.empty()) {
+        return compare(asText, op, wanted) ? std::string{} : expected + "\"" + asText + "\" (text)";
     }
-    const std::string found = store.getString(key);
-    return compare(found, op, wanted) ? std::string{} : expected + "\"" + found + "\"";
+    // Absent, or holding its type's zero: 0, 0.0 and "" cannot be told apart.
+    const bool ok = numeric ? compare(0.0, op, number) : compare(std::string(), op, wanted);
+    return ok ? std::string{}
+              : expected + (store.hasKey(key) ? "0 or empty" : "absent (reads as 0 or empty)");
 }
 
 std::string ScriptRunner::execute(const Line& line) {
-    const auto custom = commands_.find(line.command);
-    if (custom != commands_.end()) {
-        return custom->second(line.args);
+    const auto added = commands_.find(line.command);
+    if (added != commands_.end()) {
+        return added->second.command(line.args);
     }
     const std::string& c = line.command;
     const auto& a = line.args;
@@ -380,9 +421,16 @@ std::string ScriptRunner::execute(const Line& line) {
     } else if (c == "pause") {
         engine_.setPaused(true);
     } else if (c == "resume") {
+        if (!engine_.paused()) {
+            return "a paused app to resume / it is not paused";
+        }
         engine_.setPaused(false);
     } else if (c == "quit") {
         engine_.requestQuit();
+        return expectQuit(0.0);
+    } else if (c == "expect-quit") {
+        parseNumber(a[0], x);
+        return expectQuit(x);
     } else if (c == "screenshot") {
         return screenshot(a[0]);
     } else if (c == "expect-active") {

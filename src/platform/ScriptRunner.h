@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/ScriptStep.h"
 
 #include <functional>
 #include <map>
@@ -13,15 +14,21 @@ namespace qb {
 class Engine;
 class SceneObject;
 
-// Runs a test script against the engine on a simulated clock of 1/60 s frames, one step per line:
-//   wait SECONDS | wait-until-active NAME SECONDS | tap NAME | tap-at X Y | back | pause | resume | quit |
-//   screenshot FILE | expect-active NAME true|false | expect-setting KEY OP VALUE | expect-log TEXT
-// "#" starts a comment line. A failure reads "line N: <what was expected> / <what was found>".
-// Input steps (tap, tap-at, back) run one frame afterwards so the next step sees their effect.
+// Runs a test script against the engine on a simulated clock of 1/60 s frames, one step per line; the
+// steps are those of coreSteps() and the ones a game adds. "#" starts a comment line. A failure reads
+// "line N: <what was expected> / <what was found>". Every line is checked against its step's form before
+// the first frame. Input steps (tap, tap-at, back) run one frame afterwards so the next step sees their
+// effect. An app that quits must be met by expect-quit, which runs the quit calls; only expect- steps,
+// which read what the app left, may follow it.
 class ScriptRunner {
   public:
     // Returns "" on success, else "<what was expected> / <what was found>".
     using Command = std::function<std::string(const std::vector<std::string>& args)>;
+    // A step a game adds: its form, and how to make its command for a runner.
+    struct AddedStep {
+        ScriptStep step;
+        Command (*make)(ScriptRunner& runner);
+    };
     static constexpr float frameStep = 1.0F / 60.0F;
     // Width of the frame that `tap-at` coordinates are given in.
     static constexpr float referenceWidth = 640.0F;
@@ -35,7 +42,12 @@ class ScriptRunner {
     // Screenshots land under `outputDir` unless their name is absolute.
     ScriptRunner(Engine& engine, std::string outputDir);
 
-    void addCommand(const std::string& name, Command command);
+    // The steps every script may use.
+    static const std::vector<ScriptStep>& coreSteps();
+    // Adds a step; a name already known is refused with an error line in the log.
+    void addCommand(const ScriptStep& step, Command command);
+    void addSteps(const std::vector<AddedStep>& steps);
+    Engine& engine() { return engine_; }
     // Runs one frame of `dt` seconds; by default engine.frame(). A windowed host also pumps its events.
     void setFrameDriver(std::function<void(float)> driver) { driver_ = std::move(driver); }
     // Keeps the simulated clock at real-time pace on every frame (a visible window), not only while a
@@ -67,16 +79,21 @@ class ScriptRunner {
         std::vector<std::string> args;
         std::string rest; // everything after the command, trimmed
     };
+    struct Added {
+        ScriptStep step;
+        Command command;
+    };
     static bool tokenize(const std::string& text, Line& line, std::string& error);
-    [[nodiscard]] std::string validate(const Line& line) const;
+    [[nodiscard]] const ScriptStep* findStep(const std::string& name) const;
     std::string execute(const Line& line);
     std::string expectSetting(const std::vector<std::string>& args) const;
+    std::string expectQuit(double seconds);
     std::string screenshot(const std::string& file);
     std::string waitUntilActive(const std::string& name, double seconds);
 
     Engine& engine_;
     std::string outputDir_;
-    std::map<std::string, Command> commands_;
+    std::map<std::string, Added> commands_;
     std::function<void(float)> driver_;
     std::function<double()> now_;
     std::function<void(double)> sleep_;
@@ -88,6 +105,8 @@ class ScriptRunner {
     double paceSim_ = 0.0;
     double simTime_ = 0.0;
     float suspended_ = 0.0F;
+    // The script has met the app's quit (quit or expect-quit) and its quit calls have run.
+    bool quitMet_ = false;
 };
 
 } // namespace qb

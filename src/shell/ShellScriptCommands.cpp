@@ -36,20 +36,6 @@ std::string joined(const std::vector<std::string>& args, std::size_t from, std::
     return out;
 }
 
-bool parseWhole(const std::string& text, long& out) {
-    char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && end != nullptr && *end == '\0';
-}
-
-bool parseFlag(const std::string& text, bool& out) {
-    if (text != "true" && text != "false") {
-        return false;
-    }
-    out = text == "true";
-    return true;
-}
-
 // NAME[/CHILD...]: the front-most active NAME, then children by name below it.
 SceneObject* resolve(Engine& engine, const std::string& path) {
     std::size_t start = 0;
@@ -107,16 +93,11 @@ const DesktopShareSheet* desktopSheet(Engine& engine) {
     return dynamic_cast<const DesktopShareSheet*>(engine.service<ShareSheet>());
 }
 
-} // namespace
+using Args = std::vector<std::string>;
+using Command = ScriptRunner::Command;
 
-void addShellScriptCommands(ScriptRunner& runner, Engine& engine) {
-    // Counts start with the script; start-up lines are left to expect-log.
-    auto log = std::make_shared<LogCapture>();
-
-    runner.addCommand("expect-number", [&engine](const std::vector<std::string>& args) {
-        if (args.size() != 2) {
-            return std::string("expect-number PATH DIGITS / ") + std::to_string(args.size()) + " arguments";
-        }
+Command expectNumber(ScriptRunner& runner) {
+    return [&engine = runner.engine()](const Args& args) {
         // "HOLDER/S*": only the slots whose names begin with "S", for places that share a holder.
         std::string path = args[0];
         std::string prefix;
@@ -131,19 +112,22 @@ void addShellScriptCommands(ScriptRunner& runner, Engine& engine) {
         }
         const std::string found = readDigits(*holder, prefix);
         return found == args[1] ? std::string() : args[0] + " showing " + args[1] + " / " + found;
-    });
-    runner.addCommand("expect-shown", [&engine](const std::vector<std::string>& args) {
-        bool want = false;
-        if (args.size() != 2 || !parseFlag(args[1], want)) {
-            return std::string("expect-shown PATH true|false / ") + joined(args, 0, args.size());
-        }
+    };
+}
+
+Command expectShown(ScriptRunner& runner) {
+    return [&engine = runner.engine()](const Args& args) {
+        const bool want = args[1] == "true";
         const SceneObject* obj = resolve(engine, args[0]);
         const bool found = obj != nullptr && drawn(*obj);
         return want == found ? std::string()
                              : "\"" + args[0] + "\" " + (want ? "shown" : "hidden") + " / " +
                                    (found ? "shown" : "hidden");
-    });
-    runner.addCommand("expect-dealt-collected", [&engine](const std::vector<std::string>& /*args*/) {
+    };
+}
+
+Command expectDealtCollected(ScriptRunner& runner) {
+    return [&engine = runner.engine()](const Args& /*args*/) {
         if (GmMng::CardBox.empty()) {
             return std::string("a deal / none");
         }
@@ -159,39 +143,39 @@ void addShellScriptCommands(ScriptRunner& runner, Engine& engine) {
             }
         }
         return std::string();
-    });
-    runner.addCommand("expect-collected-count", [&engine](const std::vector<std::string>& args) {
-        long want = 0;
-        if (args.size() != 1 || !parseWhole(args[0], want)) {
-            return std::string("expect-collected-count N / ") + joined(args, 0, args.size());
-        }
+    };
+}
+
+Command expectCollectedCount(ScriptRunner& runner) {
+    return [&engine = runner.engine()](const Args& args) {
+        const long want = std::strtol(args[0].c_str(), nullptr, 10);
         long found = 0;
         const int faces = static_cast<int>(DataMng::clctCards.size());
         for (int face = 0; face < faces; ++face) {
             found += engine.settings().getInt("recClctCard" + std::to_string(face)) == 1 ? 1 : 0;
         }
         return found == want ? std::string() : args[0] + " faces collected / " + std::to_string(found);
-    });
-    runner.addCommand("expect-music", [](const std::vector<std::string>& args) {
-        if (args.size() != 1 || (args[0] != "playing" && args[0] != "silent")) {
-            return std::string("expect-music playing|silent / ") + joined(args, 0, args.size());
-        }
+    };
+}
+
+Command expectMusic(ScriptRunner& /*runner*/) {
+    return [](const Args& args) {
         const AudioPlayer* bgm = DataMng::mainBgm;
         const bool playing = bgm != nullptr && bgm->isPlaying() && bgm->volume() > 0.0F;
         return (args[0] == "playing") == playing
                    ? std::string()
                    : "music " + args[0] + " / " + (playing ? "playing" : "silent");
-    });
-    runner.addCommand("expect-shared", [&engine](const std::vector<std::string>& args) {
+    };
+}
+
+Command expectShared(ScriptRunner& runner) {
+    return [&engine = runner.engine()](const Args& args) {
         const DesktopShareSheet* sheet = desktopSheet(engine);
         if (sheet == nullptr) {
             return std::string("the desktop share sheet / none");
         }
         if (sheet->shared.empty()) {
             return std::string("a share / none");
-        }
-        if (args.empty()) {
-            return std::string("expect-shared message|link|image TEXT / nothing");
         }
         const DesktopShareSheet::Shared& last = sheet->shared.back();
         std::string wanted = joined(args, 1, args.size());
@@ -200,44 +184,65 @@ void addShellScriptCommands(ScriptRunner& runner, Engine& engine) {
             found = last.message;
         } else if (args[0] == "link") {
             found = last.link;
-        } else if (args[0] == "image") {
+        } else {
             wanted = wanted == "none" ? std::string() : fromWorkingFolder(wanted);
             found = last.imagePath;
-        } else {
-            return "message, link or image / " + args[0];
         }
         return found == wanted ? std::string() : args[0] + " \"" + wanted + "\" / \"" + found + "\"";
-    });
-    runner.addCommand("expect-shared-count", [&engine](const std::vector<std::string>& args) {
+    };
+}
+
+Command expectSharedCount(ScriptRunner& runner) {
+    return [&engine = runner.engine()](const Args& args) {
         const DesktopShareSheet* sheet = desktopSheet(engine);
-        long want = 0;
-        if (args.size() != 1 || !parseWhole(args[0], want)) {
-            return std::string("expect-shared-count N / ") + joined(args, 0, args.size());
-        }
+        const long want = std::strtol(args[0].c_str(), nullptr, 10);
         const long found = sheet == nullptr ? 0 : static_cast<long>(sheet->shared.size());
         return found == want ? std::string() : args[0] + " shares / " + std::to_string(found);
-    });
-    runner.addCommand("expect-file", [](const std::vector<std::string>& args) {
-        bool want = false;
-        if (args.size() != 2 || !parseFlag(args[1], want)) {
-            return std::string("expect-file PATH true|false / ") + joined(args, 0, args.size());
-        }
+    };
+}
+
+Command expectFile(ScriptRunner& /*runner*/) {
+    return [](const Args& args) {
+        const bool want = args[1] == "true";
         std::error_code ec;
         const bool found = fs::exists(fromWorkingFolder(args[0]), ec);
         return want == found
                    ? std::string()
                    : args[0] + (want ? " present" : " absent") + " / " + (found ? "present" : "absent");
-    });
-    runner.addCommand("expect-log-count", [log](const std::vector<std::string>& args) {
-        long want = 0;
-        if (args.size() < 2 || !parseWhole(args.back(), want)) {
-            return std::string("expect-log-count TEXT N / ") + joined(args, 0, args.size());
-        }
+    };
+}
+
+Command expectLogCount(ScriptRunner& /*runner*/) {
+    // Counts start when the steps are added, just before the script runs; start-up lines are left to
+    // expect-log.
+    return [log = std::make_shared<LogCapture>()](const Args& args) {
+        const long want = std::strtol(args.back().c_str(), nullptr, 10);
         const std::string text = joined(args, 0, args.size() - 1);
         const int found = log->count(text);
         return found == want ? std::string()
                              : args.back() + " lines containing \"" + text + "\" / " + std::to_string(found);
-    });
+    };
+}
+
+} // namespace
+
+const std::vector<ScriptRunner::AddedStep>& shellScriptSteps() {
+    static const std::vector<ScriptRunner::AddedStep> steps{
+        {{"expect-number", "PATH DIGITS", "the digit slots under PATH read DIGITS (hidden places left out)"},
+         expectNumber},
+        {{"expect-shown", "PATH true|false", "whether the object's picture is drawn"}, expectShown},
+        {{"expect-dealt-collected", "", "the collection holds exactly the faces of the last deal"},
+         expectDealtCollected},
+        {{"expect-collected-count", "N", "how many faces the collection holds"}, expectCollectedCount},
+        {{"expect-music", "playing|silent", "whether the main music is heard"}, expectMusic},
+        {{"expect-shared", "message|link|image TEXT...", "a part of the last share (image none: no picture)"},
+         expectShared},
+        {{"expect-shared-count", "N", "how many shares the share sheet received"}, expectSharedCount},
+        {{"expect-file", "PATH true|false", "whether the file exists (from the working folder)"}, expectFile},
+        {{"expect-log-count", "TEXT... N", "log lines since the script started that contain TEXT"},
+         expectLogCount},
+    };
+    return steps;
 }
 
 } // namespace qb

@@ -7,9 +7,11 @@ tap StartButton
 wait-until-active ModeBtn0 5
 wait 2.5
 tap ModeBtn0
+wait-until-active GameScene0(Clone) 1
 wait 1
 expect-active AdBanner true
 screenshot banner_match.png
+expect-log-count InterstitialAdReadyEvent 1
 tap-pair
 wait 2.5
 tap-pair
@@ -20,7 +22,6 @@ tap-pair
 wait-until-active ResultScene(Clone) 6
 wait-until-active AdInterstitial 3
 screenshot interstitial.png
-resume
 tap AdCloseBtn
 wait 1
 expect-active AdInterstitial false
@@ -28,3 +29,4 @@ expect-active AdAppOpen false
 expect-log InterstitialAdClosedEvent
 expect-log-count InterstitialAdReadyEvent 2
 expect-active ResultScene(Clone) true
+expect-active AdBanner true

@@ -1,11 +1,13 @@
 # options: --platform android
-# Sharing on Android captures the screen into the persistent folder and hands that path on.
+# Sharing on Android captures the screen into the persistent folder and hands that path on; quitting (the
+# back key) leaves that copy in place.
 wait-until-active StartButton 10
 wait 0.5
 tap StartButton
 wait-until-active ModeBtn0 5
 wait 2.5
 tap ModeBtn0
+wait-until-active GameScene0(Clone) 1
 wait 1
 tap-pair
 wait 2.5
@@ -16,14 +18,21 @@ wait 2.5
 tap-pair
 wait-until-active ResultScene(Clone) 6
 wait 1
-resume
+expect-active AdInterstitial true
 tap AdCloseBtn
-wait 0.5
+expect-active AdInterstitial false
 tap ShareBtn
+# The sharing picture shows at once; the share sheet opens half a second later.
+expect-shown ResultScene(Clone)/InstGameObj true
+expect-shared-count 0
 wait 0.6
 expect-shared-count 1
 expect-shared message クイベット【8まいモード】を10.63秒でクリアしたよ！ #フェノウ #Fennow #Quibbet
+expect-shared link https://quibbet.example.invalid/
 expect-shared image data/android/files/screenshotR.png
 expect-file data/android/files/screenshotR.png true
 expect-active ShareSheetDialog true
 screenshot share_android.png
+back
+expect-quit 0.1
+expect-file data/android/files/screenshotR.png true

@@ -7,6 +7,7 @@ tap StartButton
 wait-until-active ModeBtn0 5
 wait 2.5
 tap ModeBtn0
+wait-until-active GameScene0(Clone) 1
 wait 1
 tap-pair
 wait 2.5
@@ -27,12 +28,14 @@ expect-dealt-collected
 wait 1
 expect-active AdInterstitial true
 tap AdCloseBtn
-wait 0.5
+expect-active AdInterstitial false
 tap BackBtn
 wait 0.5
+expect-active ResultScene(Clone) false
 expect-number StartScene(Clone)/BestDigs0 0010
 expect-number StartScene(Clone)/BestDigs1 9999
 tap ModeBtn0
+wait-until-active GameScene0(Clone) 1
 wait 1
 tap-pair
 wait 2.5
@@ -48,10 +51,11 @@ expect-setting recBestScr0 > 10.633
 expect-setting recBestScr0 < 10.634
 expect-number ResultScene(Clone)/ScrBoards/Solo/ScrDigs 10
 expect-number ResultScene(Clone)/ScrBoards/Solo/BestDigs 10
+expect-number StartScene(Clone)/BestDigs0 0010
 wait 1
 expect-active AdInterstitial true
 tap AdCloseBtn
-wait 0.5
+expect-active AdInterstitial false
 tap ShareBtn
 wait 0.6
 expect-shared message クイベット【8まいモード】を10.63秒でクリアしたよ！ #フェノウ #Fennow #Quibbet

@@ -1,0 +1,25 @@
+#include "shell/GameScriptCommands.h"
+
+#include "ads/AdScriptCommands.h"
+#include "match/MatchScriptCommands.h"
+#include "shell/ShellScriptCommands.h"
+
+namespace qb {
+
+std::vector<ScriptRunner::AddedStep> gameScriptSteps() {
+    std::vector<ScriptRunner::AddedStep> steps;
+    for (const auto* part : {&matchScriptSteps(), &adScriptSteps(), &shellScriptSteps()}) {
+        steps.insert(steps.end(), part->begin(), part->end());
+    }
+    return steps;
+}
+
+std::vector<ScriptStep> allScriptSteps() {
+    std::vector<ScriptStep> steps = ScriptRunner::coreSteps();
+    for (const auto& added : gameScriptSteps()) {
+        steps.push_back(added.step);
+    }
+    return steps;
+}
+
+} // namespace qb
