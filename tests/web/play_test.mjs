@@ -2,7 +2,7 @@
 // time kept across a reload, and the privacy page opened in the embedded web view and closed again.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { serve, startPublisher, launch, phonePage, waitFor, waitGone, tap, tapRect, tapIfShown, readyBoard,
+import { serve, startPublisher, launch, phonePage, waitFor, waitGone, waitTitleGone, tap, tapRect, readyBoard,
          webViewBox, settle, shot } from "./support.mjs";
 
 const site = path.resolve(process.argv[2] || "build/web/site");
@@ -16,13 +16,6 @@ const prefix = "play";
 
 async function snap(page, name) {
   console.log("screenshot", await shot(page, out, `${prefix}-${name}`));
-}
-
-// The start-up's consent form, when it is asked for, is answered so the game goes on.
-async function answerConsent(page) {
-  if (await tapIfShown(page, "ConsentAgreeBtn", 1000)) {
-    await waitGone(page, "ConsentForm");
-  }
 }
 
 // Turns two face-down cards, a pair or not.
@@ -40,7 +33,7 @@ async function turnTwo(page, pair) {
   assert.ok(first, pair ? "a pair is left face down" : "two different cards are left face down");
   await tapRect(page, first);
   await page.waitForFunction((n) => window.quibbetTest.board().cards.some((c) => c.name === n && c.faceUp),
-                             { polling: 30, timeout: 5000 }, first.name);
+                             { polling: 30 }, first.name);
   await tapRect(page, second);
   return [first, second];
 }
@@ -53,7 +46,6 @@ let failed = false;
 try {
   await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
   await waitFor(page, "StartButton");
-  await answerConsent(page);
   await settle(page, 30);
   assert.equal(await page.evaluate(() => window.quibbetTest.setting("recBestScr0")), neverPlayed,
                "no best time before the first game");
@@ -61,7 +53,8 @@ try {
 
   await tap(page, "StartButton");
   await waitFor(page, "ModeBtn0");
-  await settle(page, 150);
+  await waitTitleGone(page);
+  await settle(page, 10);
   await snap(page, "2-start");
 
   await tap(page, "ModeBtn0");
@@ -77,7 +70,7 @@ try {
   // A miss turns both cards back; each pair then stays face up.
   const [a, b] = await turnTwo(page, false);
   await page.waitForFunction((n) => window.quibbetTest.board().cards.filter((c) => n.includes(c.name) && c.faceUp).length === 2,
-                             { polling: 30, timeout: 5000 }, [a.name, b.name]);
+                             { polling: 30 }, [a.name, b.name]);
   await snap(page, "4-miss");
   board = await readyBoard(page);
   assert.ok(board.cards.every((c) => !c.faceUp), "a miss turns both cards back");
@@ -96,23 +89,20 @@ try {
   }
 
   // The result comes with an interstitial stand-in over it.
-  await waitFor(page, "ResultScene(Clone)", 15000);
+  await waitFor(page, "ResultScene(Clone)");
   const best = await page.evaluate(() => window.quibbetTest.setting("recBestScr0"));
   assert.ok(best > 0 && best < neverPlayed, `a best time is kept (${best})`);
-  const ad = await waitFor(page, "AdCloseBtn", 8000).catch(() => null);
-  if (ad) {
-    await settle(page, 10);
-    await snap(page, "6-interstitial");
-    await tap(page, "AdCloseBtn");
-    await waitGone(page, "AdCloseBtn");
-  }
+  await waitFor(page, "AdCloseBtn");
+  await settle(page, 10);
+  await snap(page, "6-interstitial");
+  await tap(page, "AdCloseBtn");
+  await waitGone(page, "AdCloseBtn");
   await settle(page, 60);
   await snap(page, "7-result");
 
   // The best time survives a reload: the game reads it back from the page's storage.
   await page.reload({ waitUntil: "load" });
   await waitFor(page, "StartButton");
-  await answerConsent(page);
   assert.equal(await page.evaluate(() => window.quibbetTest.setting("recBestScr0")), best,
                "the best time survives a reload");
 
@@ -123,7 +113,7 @@ try {
   await page.waitForFunction(() => {
     const box = document.querySelector(".qb-webview");
     return box && !box.hidden && box.querySelector(".qb-webview-spinner").hidden;
-  }, { polling: 50, timeout: 15000 });
+  }, { polling: 50 });
   const close = await waitFor(page, "CloseBtn");
   const box = await webViewBox(page);
   assert.match(box.src, /\/appli\/privacy\//, "the privacy page is embedded");
@@ -136,7 +126,7 @@ try {
   await settle(page, 10);
   await snap(page, "8-privacy");
   await tap(page, "CloseBtn");
-  await page.waitForFunction(() => !document.querySelector(".qb-webview"), { polling: 50, timeout: 10000 });
+  await page.waitForFunction(() => !document.querySelector(".qb-webview"), { polling: 50 });
   await waitGone(page, "CloseBtn");
   await settle(page, 20);
   await snap(page, "9-privacy-closed");
@@ -144,7 +134,8 @@ try {
   // The start menu shows the kept best time.
   await tap(page, "StartButton");
   await waitFor(page, "ModeBtn0");
-  await settle(page, 150);
+  await waitTitleGone(page);
+  await settle(page, 10);
   await snap(page, "10-start-best");
 
   const errors = page.logLines.filter((l) => /pageerror|Cannot |abort|error/i.test(l));

@@ -4,7 +4,8 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { readFile, readdir } from "node:fs/promises";
 import { gzipSync } from "node:zlib";
-import { serve, startPublisher, launch, phonePage, waitFor, waitGone, tap, settle, shot, drawnShare } from "./support.mjs";
+import { serve, startPublisher, launch, phonePage, waitFor, waitGone, waitTitleGone, waitDrawn, tap, tapRect,
+         readyBoard, settle, shot } from "./support.mjs";
 
 const site = path.resolve(process.argv[2] || "build/web/site");
 const out = path.resolve(process.argv[3] || "build/web/e2e/shots");
@@ -39,8 +40,8 @@ try {
     try {
       await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
       await waitFor(page, "StartButton");
+      await waitDrawn(page, 0.5); // the title's pictures decode in the background
       await settle(page, 30);
-      assert.ok((await drawnShare(page)) > 0.5, "the title is drawn");
       const canvas = await page.evaluate(() => [screen.width, screen.height, document.querySelector("#screen").width,
                                                 document.querySelector("#screen").height]);
       assert.deepEqual(canvas.slice(2), [viewport.width * viewport.deviceScaleFactor,
@@ -55,15 +56,19 @@ try {
       await settle(page, 5);
       assert.equal(await page.evaluate(() => window.quibbetTest.presses()), before + 1, "one press per touch");
       await waitGone(page, "StartButton");
-      await settle(page, 90);
+      await waitTitleGone(page);
+      await settle(page, 10);
       console.log("screenshot", await shot(page, out, `${name}-2-start`));
 
       // The 8-card game, and one card turned by touch.
       await tap(page, "ModeBtn0");
-      await waitFor(page, "Card00");
-      await settle(page, 90);
+      const board = await readyBoard(page);
+      assert.equal(board.cards.length, 8, "eight cards on the board");
+      await settle(page, 10);
       console.log("screenshot", await shot(page, out, `${name}-3-game`));
-      await tap(page, "Card00");
+      await tapRect(page, board.cards[0]);
+      await page.waitForFunction((n) => window.quibbetTest.board().cards.some((c) => c.name === n && c.faceUp),
+                                 { polling: 30 }, board.cards[0].name);
       await settle(page, 40);
       console.log("screenshot", await shot(page, out, `${name}-4-card`));
 

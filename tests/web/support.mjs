@@ -6,6 +6,11 @@ import puppeteer from "puppeteer-core";
 
 export { serve } from "./serve.mjs";
 
+// How long any wait may last before the test gives up. Waits are for events (an object shows, the board is
+// ready, a page loads), so this bound only ends a run that would never get there; a busy machine with two
+// cores may take many times longer than an idle one.
+export const patience = 120000;
+
 // The chromium binary itself (Debian's /usr/bin/chromium is a launcher script).
 export function chromiumPath() {
   if (process.env.CHROMIUM) {
@@ -26,6 +31,7 @@ export async function launch() {
   return puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
+    timeout: patience,
     args: ["--no-sandbox", "--disable-gpu", "--autoplay-policy=user-gesture-required", "--lang=en-US"],
   });
 }
@@ -33,6 +39,7 @@ export async function launch() {
 // A page with a phone viewport and touch, the test hooks on and no network; it collects the console.
 export async function phonePage(browser, viewport, hooks = { network: false, seed: 1 }) {
   const page = await browser.newPage();
+  page.setDefaultTimeout(patience);
   await page.emulate({
     viewport: { ...viewport, isMobile: true, hasTouch: true },
     userAgent:
@@ -48,7 +55,7 @@ export async function phonePage(browser, viewport, hooks = { network: false, see
 }
 
 // Waits until the front-most active object of that name exists; returns its CSS-pixel rectangle.
-export async function waitFor(page, name, timeout = 20000) {
+export async function waitFor(page, name, timeout = patience) {
   const handle = await page.waitForFunction(
     (n) => window.quibbetTest && window.quibbetTest.find(n),
     { timeout, polling: 50 },
@@ -57,8 +64,13 @@ export async function waitFor(page, name, timeout = 20000) {
   return handle.jsonValue();
 }
 
-export async function waitGone(page, name, timeout = 20000) {
+export async function waitGone(page, name, timeout = patience) {
   await page.waitForFunction((n) => window.quibbetTest && !window.quibbetTest.find(n), { timeout, polling: 50 }, name);
+}
+
+// Waits until the title has faded away: until then the app's full-screen blocker takes every tap.
+export async function waitTitleGone(page) {
+  await waitGone(page, "LoadScene");
 }
 
 // Taps the middle of the named object with the touchscreen.
@@ -85,23 +97,30 @@ export async function shot(page, dir, name) {
 }
 
 // Share of canvas pixels that are not black: a blank or undrawn canvas is near 0.
-export async function drawnShare(page) {
-  return page.evaluate(() => {
-    const c = document.querySelector("#screen");
-    const probe = document.createElement("canvas");
-    probe.width = 64;
-    probe.height = 64;
-    const ctx = probe.getContext("2d");
-    ctx.drawImage(c, 0, 0, 64, 64);
-    const d = ctx.getImageData(0, 0, 64, 64).data;
-    let lit = 0;
-    for (let i = 0; i < d.length; i += 4) {
-      if (d[i] + d[i + 1] + d[i + 2] > 30) {
-        lit++;
-      }
+function canvasLitShare() {
+  const c = document.querySelector("#screen");
+  const probe = document.createElement("canvas");
+  probe.width = 64;
+  probe.height = 64;
+  const ctx = probe.getContext("2d");
+  ctx.drawImage(c, 0, 0, 64, 64);
+  const d = ctx.getImageData(0, 0, 64, 64).data;
+  let lit = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    if (d[i] + d[i + 1] + d[i + 2] > 30) {
+      lit++;
     }
-    return lit / (64 * 64);
-  });
+  }
+  return lit / (64 * 64);
+}
+
+export async function drawnShare(page) {
+  return page.evaluate(canvasLitShare);
+}
+
+// Waits until more than `share` of the canvas is drawn (pictures decode in the background).
+export async function waitDrawn(page, share) {
+  await page.waitForFunction(`(${canvasLitShare.toString()})() > ${share}`, { polling: 100 });
 }
 
 // Starts the local publisher server on a free port; resolves to { url, stop } once it listens.
@@ -110,7 +129,7 @@ export async function startPublisher(exe, scenario = "normal") {
   const child = spawn(exe, ["--port", "0", "--scenario", scenario], { stdio: ["ignore", "pipe", "ignore"] });
   const url = await new Promise((resolve, reject) => {
     let text = "";
-    const timer = setTimeout(() => reject(new Error("the publisher server did not start")), 10000);
+    const timer = setTimeout(() => reject(new Error("the publisher server did not start")), patience);
     child.on("exit", (code) => reject(new Error(`the publisher server exited with ${code}`)));
     child.stdout.on("data", (d) => {
       text += d;
@@ -132,19 +151,8 @@ export async function tapRect(page, r) {
   await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
 }
 
-// Taps the named object if it shows up within the time given; true when it did.
-export async function tapIfShown(page, name, timeout = 1500) {
-  try {
-    await waitFor(page, name, timeout);
-  } catch {
-    return false;
-  }
-  await tap(page, name);
-  return true;
-}
-
 // The board once it takes the next turn: no card open, nothing moving, every face-down card tappable.
-export async function readyBoard(page, timeout = 20000) {
+export async function readyBoard(page, timeout = patience) {
   const handle = await page.waitForFunction(
     () => {
       const board = window.quibbetTest && window.quibbetTest.board();
