@@ -2,6 +2,7 @@
 """Packs the web page's share of the content: the files the game reads at run time, with every PNG
 re-encoded to a palette (pngquant, when installed) and the text font cut down to the characters the game
 can show (fontTools, when installed), then the page itself, pointing at that font. content/ stays as it is.
+Only what changed since the last run is written or re-encoded, so a rebuild redoes only that.
 
   pack-content.py content --root ROOT --stage STAGE/content
   pack-content.py page --root ROOT --site SITE --page web/index.html
@@ -9,6 +10,7 @@ can show (fontTools, when installed), then the page itself, pointing at that fon
 import argparse
 import concurrent.futures
 import glob
+import hashlib
 import os
 import shutil
 import subprocess
@@ -25,37 +27,89 @@ ALWAYS = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x3000, 0x30FF), (0xFF0
 PNG_QUALITY = "70-95"
 
 
-def stage_files(root, stage):
-    if os.path.isdir(stage):
-        shutil.rmtree(stage)
-    os.makedirs(stage)
-    shutil.copy2(os.path.join(root, "content", "config.json"), stage)
-    for d in PACKAGED_DIRS:
-        shutil.copytree(os.path.join(root, "content", d), os.path.join(stage, d))
+def same_file(path, data):
+    try:
+        with open(path, "rb") as f:
+            return f.read() == data
+    except OSError:
+        return False
 
 
-def quantize(path, pngquant):
-    before = os.path.getsize(path)
+def put(path, data):
+    """Writes only what changed: an unchanged file keeps its date, so nothing after it runs again."""
+    if same_file(path, data):
+        return False
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return True
+
+
+def quantize(data, cache, pngquant):
+    """The palette version of a PNG, from the cache of earlier builds when the same picture was packed;
+    also whether it was encoded now, and its name in the cache."""
+    key = hashlib.sha256(PNG_QUALITY.encode() + b"\0" + data).hexdigest()
+    cached = os.path.join(cache, key + ".png")
+    if os.path.isfile(cached):
+        with open(cached, "rb") as f:
+            return f.read(), False, key + ".png"
+    os.makedirs(cache, exist_ok=True)
+    work = cached + ".%d.tmp" % os.getpid()
+    with open(work, "wb") as f:
+        f.write(data)
     # 98/99: the palette would be worse than the lower bound or larger: the original stays.
     r = subprocess.run([pngquant, "--quality", PNG_QUALITY, "--speed", "1", "--strip", "--skip-if-larger",
-                        "--force", "--output", path, "--", path],
+                        "--force", "--output", work, "--", work],
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=False)
     if r.returncode not in (0, 98, 99):
-        sys.exit(f"pack-content: pngquant failed on {path}: {r.stderr.decode(errors='replace').strip()}")
-    return before, os.path.getsize(path)
+        os.remove(work)
+        sys.exit(f"pack-content: pngquant failed on a picture: {r.stderr.decode(errors='replace').strip()}")
+    os.replace(work, cached)
+    with open(cached, "rb") as f:
+        return f.read(), True, key + ".png"
 
 
-def quantize_all(stage):
+def stage_content(root, stage):
+    """Brings STAGE in line with content/: new and changed files are written, gone ones removed; pictures
+    are re-encoded only when they are new or changed (the cache sits beside the stage)."""
+    sources = {"config.json": os.path.join(root, "content", "config.json")}
+    for d in PACKAGED_DIRS:
+        base = os.path.join(root, "content")
+        for name in glob.glob(os.path.join(base, d, "**", "*"), recursive=True):
+            if os.path.isfile(name):
+                sources[os.path.relpath(name, base)] = name
     pngquant = shutil.which("pngquant")
-    pngs = sorted(glob.glob(os.path.join(stage, "**", "*.png"), recursive=True))
     if pngquant is None:
         print("pack-content: pngquant is not installed, the pictures stay as they are (apt-get install pngquant)")
-        return
+    cache = os.path.join(os.path.dirname(os.path.abspath(stage)), "png-cache")
+
+    def pack(rel):
+        with open(sources[rel], "rb") as f:
+            data = f.read()
+        before = len(data)
+        fresh = False
+        key = None
+        if rel.endswith(".png") and pngquant is not None:
+            data, fresh, key = quantize(data, cache, pngquant)
+        changed = put(os.path.join(stage, rel), data)
+        return rel.endswith(".png"), before, len(data), fresh, changed, key
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        sizes = list(pool.map(lambda p: quantize(p, pngquant), pngs))
-    before = sum(s[0] for s in sizes)
-    after = sum(s[1] for s in sizes)
-    print(f"pack-content: {len(pngs)} pictures, {before} -> {after} bytes")
+        results = list(pool.map(pack, sorted(sources)))
+    removed = 0
+    for name in glob.glob(os.path.join(stage, "**", "*"), recursive=True):
+        if os.path.isfile(name) and os.path.relpath(name, stage) not in sources:
+            os.remove(name)
+            removed += 1
+    # Pictures no longer in content/ leave the cache too.
+    used = {r[5] for r in results}
+    for name in glob.glob(os.path.join(cache, "*.png")):
+        if os.path.basename(name) not in used:
+            os.remove(name)
+    pngs = [r for r in results if r[0]]
+    print(f"pack-content: {len(pngs)} pictures, {sum(r[1] for r in pngs)} -> {sum(r[2] for r in pngs)} bytes; "
+          f"{sum(1 for r in pngs if r[3])} encoded, {sum(1 for r in results if r[4])} files written, "
+          f"{removed} removed")
 
 
 def text_characters(root):
@@ -122,8 +176,7 @@ def main():
     if a.part == "content":
         if not a.stage:
             ap.error("content needs --stage")
-        stage_files(a.root, a.stage)
-        quantize_all(a.stage)
+        stage_content(a.root, a.stage)
         return
     if not (a.site and a.page):
         ap.error("page needs --site and --page")
