@@ -2,6 +2,7 @@
 
 #include "match/CardMng.h"
 #include "match/GmMng.h"
+#include "platform/DrawItem.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MemorySettingsStore.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,13 @@ struct BenchGame {
         }
         engine->instantiate("Main");
         engine->frame(1.0F / 60.0F);
+        // A player in a match has left the title behind, and the publisher's start-up panels (here the
+        // no-network alert, as nothing answers) are closed: neither may cover the board being measured.
+        for (const char* cover : {"LoadScene", "Mibrac"}) {
+            if (SceneObject* obj = engine->scene().findQuiet(cover)) {
+                obj->setActive(false);
+            }
+        }
         GmMng::StgNo = mode;
         game = engine->instantiate("GameScene" + std::to_string(mode));
         gm = game->getComponent<GmMng>();
@@ -59,6 +68,35 @@ struct BenchGame {
     BenchGame& operator=(const BenchGame&) = delete;
     BenchGame(BenchGame&&) = delete;
     BenchGame& operator=(BenchGame&&) = delete;
+
+    // Empty when the last frame drew the board: every card not edge-on in a flip, and nothing drawn over
+    // them that covers a fifth of the screen. Otherwise, what was wrong.
+    [[nodiscard]] std::string boardProblem(int flipping) const {
+        std::set<const Image*> cardPictures;
+        for (const SceneObject* card : gm->Cards) {
+            if (card->image != nullptr && card->image->image != nullptr) {
+                cardPictures.insert(card->image->image);
+            }
+        }
+        const std::vector<DrawItem>& items = engine->lastDrawList();
+        const Camera& camera = engine->scene().camera();
+        const float screen = static_cast<float>(camera.screenWidth) * static_cast<float>(camera.screenHeight);
+        std::size_t cards = 0;
+        for (const DrawItem& item : items) {
+            const bool isCard = item.kind == DrawItem::Kind::Image && cardPictures.count(item.image) > 0;
+            if (isCard) {
+                ++cards;
+            } else if (cards > 0 && item.rect.w * item.rect.h > screen / 5.0F) {
+                return "something of " + std::to_string(static_cast<int>(item.rect.w)) + "x" +
+                       std::to_string(static_cast<int>(item.rect.h)) + " px is drawn over the cards";
+            }
+        }
+        const std::size_t least = gm->Cards.size() - static_cast<std::size_t>(flipping);
+        if (gm->Cards.empty() || cards < least) {
+            return std::to_string(cards) + " of " + std::to_string(gm->Cards.size()) + " cards drawn";
+        }
+        return {};
+    }
 
     // Keeps `count` cards flipping: each turns edge-on and back, over and over.
     void keepFlipping(int count) {

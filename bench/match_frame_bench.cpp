@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -13,11 +14,15 @@ using qb::bench::BenchGame;
 // The engine's share of one frame of the 36-card board while cards flip: updates, tweens, routines,
 // layout and the draw list (no renderer attached).
 void BM_Frame36CardsFlipping(benchmark::State& state) {
+    constexpr int flipping = 6;
     BenchGame g(2);
     for (auto _ : state) {
-        g.keepFlipping(6);
+        g.keepFlipping(flipping);
         g.engine->frame(1.0F / 60.0F);
         benchmark::DoNotOptimize(g.engine->lastDrawList().size());
+    }
+    if (const std::string problem = g.boardProblem(flipping); !problem.empty()) {
+        state.SkipWithError(("the board is not what the frame lays out: " + problem).c_str());
     }
 }
 BENCHMARK(BM_Frame36CardsFlipping)->Unit(benchmark::kMicrosecond);
