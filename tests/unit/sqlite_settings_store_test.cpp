@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <variant>
 #include <vector>
 
@@ -272,6 +276,308 @@ TEST_F(SqliteSettingsStoreTest, FileLockedByAnotherProcessIsNotMovedAside) {
     EXPECT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(holder);
     EXPECT_EQ(integrityOf(path()), "ok");
+}
+
+// Runs SQL on a connection of the test's own (building fixtures the store would never write).
+void execOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err != nullptr ? err : "") << " in " << sql;
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::string floatBits(float f) {
+    return std::to_string(std::bit_cast<std::uint32_t>(f));
+}
+
+// A store of a game that has been played: a best time, a collection, an identifier; closed cleanly.
+void writePlayedStore(const std::string& path) {
+    auto store = SqliteSettingsStore::open(path);
+    store->setFloat("recBestScr0", 9.13F);
+    store->setString("setUUIDmock", "a1b2c3d4e5f60718");
+    for (int i = 0; i < 40; ++i) {
+        store->setInt("recClctCard" + std::to_string(i), 1);
+    }
+}
+
+// Conditions under which a healthy file cannot be written. Root writes through file modes, so where the
+// test runs as root the store is opened by a child process that runs as an ordinary user.
+struct Trouble {
+    const char* name;
+    mode_t fileMode = 0644;
+    mode_t folderMode = 0755;
+    bool othersFile = false;     // the file belongs to another user (made with root's help)
+    bool fullFromStart = false;  // no file may grow by a byte
+    bool fillsDuringRun = false; // as above, from after the store was opened
+    bool readable = true;
+};
+void PrintTo(const Trouble& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class SqliteSettingsStoreTroubleTest : public SqliteSettingsStoreTest,
+                                       public ::testing::WithParamInterface<Trouble> {};
+
+// What the child saw, one line: in memory, best time (bits), best time after a write, error lines, store
+// lines.
+std::string openInChild(const std::string& path, const Trouble& t, uid_t runAs) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return "no pipe";
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::ostringstream out;
+        if (runAs != 0 && (setgroups(0, nullptr) != 0 || setgid(runAs) != 0 || setuid(runAs) != 0)) {
+            out << "cannot become user " << runAs;
+        } else {
+            // A file that would grow past the limit gets EFBIG instead, as it gets ENOSPC from a full disk.
+            const rlimit none{0, RLIM_INFINITY};
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (t.fullFromStart) {
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+            LogCapture log;
+            auto store = SqliteSettingsStore::open(path);
+            if (t.fillsDuringRun) {
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+            const float before = store->getFloat("recBestScr0");
+            store->setFloat("recBestScr0", 5.25F);
+            out << store->inMemory() << " " << std::bit_cast<std::uint32_t>(before) << " "
+                << std::bit_cast<std::uint32_t>(store->getFloat("recBestScr0")) << " " << log.errorCount()
+                << " " << log.count("Settings store");
+        }
+        const std::string text = out.str();
+        const ssize_t sent = write(fds[1], text.data(), text.size());
+        _exit(sent == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[256];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buf, sizeof buf)) > 0 || (got < 0 && errno == EINTR)) {
+        text.append(buf, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return text;
+}
+
+TEST_P(SqliteSettingsStoreTroubleTest, HealthyFileIsNeverMovedAsideAndItsValuesStayInUse) {
+    const Trouble& t = GetParam();
+    const bool root = getuid() == 0;
+    if (t.othersFile && !root) {
+        GTEST_SKIP() << "a file of another user can only be made as root";
+    }
+    writePlayedStore(path());
+    const std::string bytes = readBytes(path());
+    const fs::path folder = fs::path(path()).parent_path();
+    // The child's user: nobody, where root would write through every mode.
+    const uid_t user = root ? 65534 : 0;
+    if (root) {
+        fs::permissions(dir_, fs::perms(0755));
+        ASSERT_EQ(chown(folder.c_str(), user, user), 0);
+        const uid_t fileOwner = t.othersFile ? 0 : user;
+        ASSERT_EQ(chown(path().c_str(), fileOwner, fileOwner), 0);
+    }
+    ASSERT_EQ(chmod(path().c_str(), t.fileMode), 0);
+    ASSERT_EQ(chmod(folder.c_str(), t.folderMode), 0);
+
+    std::istringstream seen(openInChild(path(), t, user));
+    bool inMemory = false;
+    std::uint32_t before = 0;
+    std::uint32_t after = 0;
+    int errors = -1;
+    int storeLines = -1;
+    seen >> inMemory >> before >> after >> errors >> storeLines;
+    ASSERT_FALSE(seen.fail()) << seen.str();
+
+    EXPECT_TRUE(inMemory);
+    EXPECT_EQ(before, std::bit_cast<std::uint32_t>(t.readable ? 9.13F : 0.0F));
+    // The run goes on with what it wrote.
+    EXPECT_EQ(after, std::bit_cast<std::uint32_t>(5.25F));
+    // Said once, as one error line (an opened file also says which it uses).
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(storeLines, t.fillsDuringRun ? 2 : 1);
+
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(path().c_str(), 0644), 0);
+    EXPECT_TRUE(readBytes(path()) == bytes) << "the file changed";
+    EXPECT_TRUE(movedAside().empty());
+    // Nothing lost: once the trouble is gone the next start has every value.
+    auto later = SqliteSettingsStore::open(path());
+    EXPECT_FALSE(later->inMemory());
+    expectStored(*later, "recBestScr0", 9.13F);
+    expectStored(*later, "setUUIDmock", std::string("a1b2c3d4e5f60718"));
+    expectStored(*later, "recClctCard39", std::int32_t{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteSettingsStoreTroubleTest,
+    ::testing::Values(Trouble{"ReadOnlyFile", 0444}, Trouble{"ReadOnlyFolder", 0644, 0555},
+                      Trouble{"AnotherUsersFile", 0644, 0755, true},
+                      Trouble{"AnotherUsersUnreadableFile", 0600, 0755, true, false, false, false},
+                      Trouble{"DiskFullAtStart", 0644, 0755, false, true},
+                      Trouble{"DiskFillsDuringRun", 0644, 0755, false, false, true}),
+    [](const ::testing::TestParamInfo<Trouble>& p) { return std::string(p.param.name); });
+
+// Files that pass a quick check and open, but in which writes would not stick.
+struct WrongFormCase {
+    const char* name;
+    std::string sql; // run on the played store's file, or on a new file where it builds its own settings
+    bool fromPlayedStore;
+    bool keepsValues;
+};
+void PrintTo(const WrongFormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SqliteSettingsStoreWrongFormTest : public SqliteSettingsStoreTest,
+                                         public ::testing::WithParamInterface<WrongFormCase> {};
+
+TEST_P(SqliteSettingsStoreWrongFormTest, IsMovedAsideAndWritesStickInTheNewFile) {
+    const WrongFormCase& c = GetParam();
+    fs::create_directories(fs::path(path()).parent_path());
+    if (c.fromPlayedStore) {
+        writePlayedStore(path());
+    }
+    execOn(path(), c.sql);
+    if (std::string(c.name) == "RowsOutOfKeyOrder") {
+        // Two keys of one length trade places inside their page: every page still looks sound.
+        std::string bytes = readBytes(path());
+        const auto a = bytes.find("recClctCard10");
+        const auto b = bytes.find("recClctCard20");
+        ASSERT_NE(a, std::string::npos);
+        ASSERT_NE(b, std::string::npos);
+        bytes.replace(a, 13, "recClctCard20");
+        bytes.replace(b, 13, "recClctCard10");
+        writeBytes(path(), bytes);
+    }
+    const std::string bad = readBytes(path());
+
+    LogCapture log;
+    auto store = SqliteSettingsStore::open(path());
+    const auto moved = movedAside();
+    ASSERT_EQ(moved.size(), 1U);
+    EXPECT_TRUE(readBytes(moved[0]) == bad) << "the moved file changed";
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_EQ(log.errorCount(), 1);
+    if (c.keepsValues) {
+        // The last write of each key is the one carried over.
+        expectStored(*store, "recBestScr0", 9.13F);
+        expectStored(*store, "recClctCard10", std::int32_t{1});
+    } else {
+        expectAbsent(*store, "recBestScr0");
+    }
+    store->setFloat("recBestScr0", 8.5F);
+    store->setFloat("recBestScr0", 7.25F);
+    store.reset();
+    auto reopened = SqliteSettingsStore::open(path());
+    expectStored(*reopened, "recBestScr0", 7.25F);
+    EXPECT_EQ(movedAside().size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteSettingsStoreWrongFormTest,
+    ::testing::Values(
+        WrongFormCase{
+            "TableWithoutItsKey",
+            "CREATE TABLE settings(key TEXT NOT NULL, kind INTEGER NOT NULL, ival INTEGER, sval TEXT);"
+            "INSERT INTO settings VALUES('recBestScr0', 2, " +
+                floatBits(9999.0F) +
+                ", NULL), ('recClctCard10', 1, 0, NULL);"
+                "INSERT INTO settings VALUES('recBestScr0', 2, " +
+                floatBits(9.13F) + ", NULL), ('recClctCard10', 1, 1, NULL);",
+            false, true},
+        WrongFormCase{"RowsOutOfKeyOrder", "PRAGMA wal_checkpoint(TRUNCATE)", true, true},
+        WrongFormCase{
+            "SettingsIsAView",
+            "CREATE TABLE kept(k TEXT, v INTEGER); CREATE VIEW settings AS SELECT k AS key, 1 AS kind, "
+            "v AS ival, NULL AS sval FROM kept;",
+            false, false}),
+    [](const ::testing::TestParamInfo<WrongFormCase>& p) { return std::string(p.param.name); });
+
+TEST_F(SqliteSettingsStoreTest, CodeInsideTheFileNeverRuns) {
+    writePlayedStore(path());
+    // A trigger that would bend every write. (One that never ends would stop at the allowance below.)
+    execOn(path(), "CREATE TABLE seen(key TEXT);"
+                   "CREATE TRIGGER bend AFTER INSERT ON settings BEGIN INSERT INTO seen VALUES(new.key);"
+                   " UPDATE settings SET ival = 666 WHERE key = new.key; END;"
+                   "CREATE TRIGGER undo AFTER DELETE ON settings BEGIN INSERT INTO settings VALUES(old.key,"
+                   " old.kind, old.ival, old.sval); END;");
+
+    auto store = SqliteSettingsStore::open(path());
+    ASSERT_FALSE(store->inMemory());
+    store->setInt("setBgmFlag", 1);
+    store->deleteKey("recClctCard3");
+    expectStored(*store, "setBgmFlag", std::int32_t{1});
+    expectAbsent(*store, "recClctCard3");
+    expectStored(*store, "recBestScr0", 9.13F);
+    store.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM seen", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(SqliteSettingsStoreTest, NoStatementRunsPastItsAllowance) {
+    {
+        auto store = SqliteSettingsStore::open(path());
+        for (int i = 0; i < 1000; ++i) {
+            store->setInt("recClctCard" + std::to_string(i), 1);
+        }
+    }
+    const std::string bytes = readBytes(path());
+    // The check of a thousand keys takes about ten thousand steps.
+    {
+        LogCapture log;
+        auto store = SqliteSettingsStore::open(path(), 5000);
+        EXPECT_TRUE(store->inMemory());
+        EXPECT_TRUE(log.contains("more than 5000 steps"));
+        expectAbsent(*store, "recClctCard0");
+    }
+    EXPECT_TRUE(readBytes(path()) == bytes) << "the file changed";
+    EXPECT_TRUE(movedAside().empty());
+    auto store = SqliteSettingsStore::open(path());
+    EXPECT_FALSE(store->inMemory());
+    expectStored(*store, "recClctCard999", std::int32_t{1});
+}
+
+// SQLite's unix file layer takes paths of up to 512 bytes and keeps room for "-journal" in them.
+TEST_F(SqliteSettingsStoreTest, PathTooLongForSqliteIsSaidClearly) {
+    const std::string base = fs::canonical(dir_).string() + "/";
+    const std::string file = "settings.db";
+    for (const std::size_t length : {std::size_t{504}, std::size_t{505}}) {
+        SCOPED_TRACE(length);
+        std::string middle;
+        for (std::size_t need = length - base.size() - file.size(); need > 0;) {
+            const std::size_t part = need > 202 ? 200 : need - 1; // never an empty name
+            middle += std::string(part, static_cast<char>('a' + length % 26)) + "/";
+            need -= part + 1;
+        }
+        const std::string longPath = base + middle + file;
+        ASSERT_EQ(longPath.size(), length);
+        LogCapture log;
+        auto store = SqliteSettingsStore::open(longPath);
+        store->setInt("setBgmFlag", 1);
+        const bool fits = length == 504;
+        EXPECT_EQ(store->inMemory(), !fits);
+        EXPECT_EQ(log.contains(
+                      "its path is 505 bytes long, and SQLite opens no file whose path is longer than 504"),
+                  !fits);
+        EXPECT_EQ(log.errorCount(), fits ? 0 : 1);
+    }
 }
 
 struct DefaultPathCase {

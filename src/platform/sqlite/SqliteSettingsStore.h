@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,13 +13,21 @@ struct sqlite3_stmt;
 namespace qb {
 
 // The settings store on disk: one SQLite file in WAL mode, every write committed and synced before it
-// returns. A file that cannot be used is moved aside (never overwritten) and the store starts empty; if even
-// that fails the store keeps its values in memory for the run. It never reports errors to the caller, only to
-// the log.
+// returns. Only a file proven damaged (not a database, failing its integrity check, a settings table of
+// another form) is moved aside, never overwritten; what can still be read from it is carried into a new
+// file. A healthy file that cannot be written (read-only, another user's, a full disk) is left untouched
+// and its values are used in memory for the run. The file never runs code of its own (triggers and views
+// are off) and every statement has a bounded number of steps. It never reports errors to the caller, only
+// to the log.
 class SqliteSettingsStore final : public SettingsStore {
   public:
+    // Virtual-machine steps any one statement may take; the check of a store of this game takes about a
+    // thousand, so only a file far too big or built to stall the game reaches it.
+    static constexpr long defaultStatementSteps = 20'000'000;
+
     // Never returns null.
-    static std::unique_ptr<SqliteSettingsStore> open(const std::string& filePath);
+    static std::unique_ptr<SqliteSettingsStore> open(const std::string& filePath,
+                                                     long statementSteps = defaultStatementSteps);
 
     // overrideDir/settings.db, else $XDG_DATA_HOME/quibbet/settings.db, else
     // $HOME/.local/share/quibbet/settings.db.
@@ -43,22 +52,36 @@ class SqliteSettingsStore final : public SettingsStore {
     // Writes are already durable; this only folds the write-ahead log back into the main file.
     void save() override;
 
-    // True when the file could not be used and values last only for this run.
+    // True when values last only for this run (the file could not be used or written).
     [[nodiscard]] bool inMemory() const { return inMemory_; }
 
+    // The steps spent by the statement running on one connection, against its allowance.
+    struct StepBudget {
+        long allowed = defaultStatementSteps;
+        long used = 0;
+    };
+
   private:
-    enum class Connect { Ok, Busy, Unusable };
     enum Stmt { Has, Get, Put, Delete, StmtCount };
 
     SqliteSettingsStore() = default;
 
-    Connect connect(const std::string& path, std::string& why);
+    bool replaceDamaged(std::string& why);
+    bool useCopyInMemory(std::string& why);
+    void startEmptyInMemory(const std::string& why);
+    bool moveToMemory(const std::string& why);
+    bool adopt(sqlite3* db, std::string& why);
+    int recoverFrom(const std::string& damagedPath);
     void close();
     [[nodiscard]] int kindOf(const std::string& key, std::int64_t& ival, std::string* sval) const;
     void put(const std::string& key, int kind, std::int64_t ival, const std::string* sval);
+    void write(Stmt which, const std::string& key, const std::function<int(sqlite3_stmt*)>& bind);
 
+    std::string path_;
     sqlite3* db_ = nullptr;
     std::array<sqlite3_stmt*, StmtCount> stmts_{};
+    // Mutable: the reads are const, and stepping a statement spends from its allowance.
+    mutable StepBudget budget_;
     bool inMemory_ = false;
 };
 
