@@ -142,7 +142,8 @@ Routine DesktopWebView::fetch(std::string url, long generation) {
         co_return;
     }
     if (!op->ok) {
-        Log::error("Web view: the page did not load: " + withoutQuery(url) + " (" + op->error + ")");
+        Log::error("Web view: the page did not load: " + Log::excerpt(withoutQuery(url)) + " (" +
+                   Log::excerpt(op->error) + ")");
         finishLoad(false, "");
         co_return;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qb {
@@ -21,6 +23,12 @@ class Log {
     static int addSink(Sink sink);
     static void removeSink(int handle);
     static void setEcho(bool echo);
+
+    // What a line may quote of data that came from outside (a server's answer, a file's contents): at most
+    // about `maxBytes` bytes of it, with control bytes, backslashes and bytes that are not UTF-8 escaped
+    // (\n, \\, \x1b, \u009b), and the full size noted when it was cut.
+    static constexpr std::size_t defaultExcerptBytes = 200;
+    static std::string excerpt(std::string_view data, std::size_t maxBytes = defaultExcerptBytes);
 
   private:
     struct Entry {

@@ -50,11 +50,12 @@ std::shared_ptr<HttpOperation> Mibrac::send(const char* path, const HttpFields& 
 Routine Mibrac::CountryCode() {
     std::shared_ptr<HttpOperation> op = send(countryPath, {});
     co_await WaitUntil{&op->done};
-    const std::string body = op->body;
+    // An error page is no answer, however short it is.
+    const std::string body = op->ok ? op->body : std::string();
     op.reset();
     if (MbProtocol::characters(body) == 2) {
         DataMng::Area = body;
-        Log::info("country_code: " + body);
+        Log::info("country_code: " + Log::excerpt(body));
     } else {
         const WallClock& clock = engine().serviceOr<WallClock, SystemWallClock>();
         const int d =
@@ -62,7 +63,7 @@ Routine Mibrac::CountryCode() {
         if (d == 9 || d == -15) {
             DataMng::Area = "JP";
         }
-        Log::info("LanguageSetting: " + DataMng::Area);
+        Log::info("LanguageSetting: " + Log::excerpt(DataMng::Area));
     }
     startRoutine(GetCommonInfo());
 }
@@ -75,16 +76,16 @@ Routine Mibrac::GetCommonInfo() {
     const std::string body = op->body;
     op.reset();
     if (!ok) {
-        Log::error(error);
+        Log::error(Log::excerpt(error));
         NonNetworkFlag = true;
     } else if (answerFailed(body, true)) {
-        Log::error("Failed: " + body);
+        Log::error("Failed: " + Log::excerpt(body));
         NonNetworkFlag = true;
     } else if (const auto info = MbProtocol::readCommonInfo(body)) {
         for (const auto& m : info->iPadModels) {
             if (std::find(iPadModelList.begin(), iPadModelList.end(), m) == iPadModelList.end()) {
                 iPadModelList.push_back(m);
-                Log::info(m);
+                Log::info(Log::excerpt(m));
             }
         }
         for (const auto& s : info->iPhoneSizes) {
@@ -93,7 +94,7 @@ Routine Mibrac::GetCommonInfo() {
             }
         }
     } else {
-        Log::error("Failed: " + body);
+        Log::error("Failed: " + Log::excerpt(body));
         NonNetworkFlag = true;
     }
     if (UiMng::mng != nullptr) {
@@ -110,10 +111,10 @@ Routine Mibrac::GetProperty() {
     const std::string body = op->body;
     op.reset();
     if (!ok) {
-        Log::error(error);
+        Log::error(Log::excerpt(error));
         NonNetworkFlag = true;
     } else if (answerFailed(body, true)) {
-        Log::error("Failed: " + body);
+        Log::error("Failed: " + Log::excerpt(body));
         NonNetworkFlag = true;
     } else if (const auto rows = MbProtocol::readProperty(body, OS)) {
         for (const auto& row : *rows) {
@@ -131,7 +132,7 @@ Routine Mibrac::GetProperty() {
             }
         }
     } else {
-        Log::error("Failed: " + body);
+        Log::error("Failed: " + Log::excerpt(body));
         NonNetworkFlag = true;
     }
     if (MbProtocol::needsUpdate(engine().platform().appVersion(), Version)) {
@@ -149,12 +150,12 @@ Routine Mibrac::GetNortification() {
     const std::string body = op->body;
     op.reset();
     if (!ok) {
-        Log::error(error);
+        Log::error(Log::excerpt(error));
         NonNetworkFlag = true;
     } else if (body == "null") {
-        Log::info("Notification is " + body);
+        Log::info("Notification is " + Log::excerpt(body));
     } else if (answerFailed(body, false)) {
-        Log::error("Failed: " + body);
+        Log::error("Failed: " + Log::excerpt(body));
         NonNetworkFlag = true;
     } else if (const auto news = MbProtocol::readNotification(body, engine().platform().isJapanese())) {
         NewsFlag = true;
@@ -166,7 +167,7 @@ Routine Mibrac::GetNortification() {
             LinkURL = *news->linkUrl;
         }
     } else {
-        Log::error("Failed: " + body);
+        Log::error("Failed: " + Log::excerpt(body));
         NonNetworkFlag = true;
     }
     decide();

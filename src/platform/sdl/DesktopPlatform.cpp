@@ -20,7 +20,9 @@ std::string env(const char* name) {
 }
 
 // The address without its query and fragment: those may carry identifiers that do not belong in a log.
-std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+std::string withoutQuery(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 } // namespace
 
@@ -87,7 +89,7 @@ PlatformInfo DesktopPlatform::describe(const AppOptions& options) {
 }
 
 void DesktopPlatform::openWithSystem(const std::string& url) {
-    Log::info("open URL: " + withoutQuery(url));
+    Log::info("open URL: " + Log::excerpt(withoutQuery(url)));
     if (useSystemBrowser_ && SDL_OpenURL(url.c_str()) != 0) {
         Log::error(std::string("Cannot open the address with the system: ") + SDL_GetError());
     }

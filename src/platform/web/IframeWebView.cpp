@@ -131,7 +131,7 @@ void IframeWebView::update(float dt) {
     }
     if (waited_ >= loadTimeoutSeconds) {
         // An iframe reports no failure: after a while the spinner stops covering whatever did arrive.
-        Log::error("Web view: the page did not finish loading: " + withoutQuery(url_));
+        Log::error("Web view: the page did not finish loading: " + Log::excerpt(withoutQuery(url_)));
         loading_ = false;
         refresh();
         return;
@@ -181,7 +181,7 @@ void IframeWebView::load(const std::string& url) {
     loading_ = web;
     qb_webview_load(id_, web ? url.c_str() : "");
     if (web) {
-        Log::info("Web view: " + withoutQuery(url));
+        Log::info("Web view: " + Log::excerpt(withoutQuery(url)));
         scene().requestFrames();
     }
     refresh();

@@ -61,7 +61,7 @@ PlatformInfo WebPlatform::describe() {
 }
 
 void WebPlatform::openWithSystem(const std::string& url) {
-    Log::info("open URL: " + withoutQuery(url));
+    Log::info("open URL: " + Log::excerpt(withoutQuery(url)));
     qb_page_open(url.c_str());
 }
 
