@@ -17,7 +17,9 @@ mkdir -p "$out"
 options="$(sed -n 's/^# options:[[:space:]]*//p' "$script" | tr '\n' ' ')"
 options="${options//@E2E_DIR@/$(cd "$(dirname "$script")" && pwd)}"
 scenario="$(sed -n 's/^# scenario:[[:space:]]*//p' "$script" | head -n1)"
-"$server" --port 0 --scenario "${scenario:-normal}" >"$out/server.log" 2>&1 &
+# The log exists before the server starts: the background process may open it only after the first look.
+: >"$out/server.log"
+"$server" --port 0 --scenario "${scenario:-normal}" >>"$out/server.log" 2>&1 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 # A busy machine may take a while to start the server: up to a minute, ended early if the server exits.
