@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
+#include "publisher/EmbeddedPublisher.h"
 #include "shell/AppConfig.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameSetup.h"
@@ -40,6 +41,8 @@ int run(const qb::AppOptions& options) {
     qb::LogCapture startLog;
     const std::string content = findContent(options);
     qb::SdlHost host(options);
+    // With no publisher address configured, the start-up queries are answered inside the game.
+    host.setInProcessAnswers(qb::EmbeddedPublisher::responder(content));
     std::string error;
     if (!host.init(content, error)) {
         std::cerr << "quibbet: " << error << "\n";

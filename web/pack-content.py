@@ -17,6 +17,8 @@ import subprocess
 import sys
 
 PACKAGED_DIRS = ["Cards", "images", "sounds", "templates"]
+# Single files the game reads: its settings, and the answers of the built-in publisher stand-in.
+PACKAGED_FILES = ["config.json", "publisher/app.json", "publisher/scenarios/normal.json"]
 FONT = "fonts/MTLmr3m.ttf"
 # Sources of the texts the game draws: screens, settings, the code's own messages, the publisher's answers.
 TEXT_GLOBS = ["content/templates/**/*.json", "content/config.json", "content/publisher/**/*",
@@ -72,7 +74,7 @@ def quantize(data, cache, pngquant):
 def stage_content(root, stage):
     """Brings STAGE in line with content/: new and changed files are written, gone ones removed; pictures
     are re-encoded only when they are new or changed (the cache sits beside the stage)."""
-    sources = {"config.json": os.path.join(root, "content", "config.json")}
+    sources = {name: os.path.join(root, "content", name) for name in PACKAGED_FILES}
     for d in PACKAGED_DIRS:
         base = os.path.join(root, "content")
         for name in glob.glob(os.path.join(base, d, "**", "*"), recursive=True):

@@ -73,6 +73,7 @@ SdlHost::~SdlHost() {
     renderer_.reset();
     audio_.reset();
     http_.reset();
+    network_.reset();
     settings_.reset();
     if (screenTexture_ != nullptr) {
         SDL_DestroyTexture(screenTexture_);
@@ -139,14 +140,17 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         return false;
     }
     renderer_->setOnlyCaptures(options_.headless);
-    http_ = std::make_unique<CurlHttpClient>();
+    network_ = std::make_unique<CurlHttpClient>();
+    if (inProcess_) {
+        http_ = std::make_unique<InProcessHttpClient>(inProcess_, network_.get());
+    }
 
     EngineServices services;
     services.settings = settings_.get();
     services.audio = audio_.get();
     services.platform = platform_.get();
     services.renderer = renderer_.get();
-    services.http = http_.get();
+    services.http = http_ != nullptr ? http_.get() : network_.get();
     const std::uint64_t seed = options_.hasSeed ? options_.seed
                                                 : static_cast<std::uint64_t>(SDL_GetTicks64()) ^
                                                       static_cast<std::uint64_t>(SDL_GetPerformanceCounter());

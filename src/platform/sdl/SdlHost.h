@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/AppOptions.h"
+#include "platform/InProcessHttpClient.h"
 
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace qb {
 
@@ -28,6 +30,9 @@ class SdlHost {
     SdlHost(SdlHost&&) = delete;
     SdlHost& operator=(SdlHost&&) = delete;
 
+    // Before init(): the requests this responder answers are served inside the process, the others by the
+    // network client.
+    void setInProcessAnswers(InProcessHttpClient::Responder responder) { inProcess_ = std::move(responder); }
     // SDL, the window, the services and the engine; on failure `error` says what and how to fix it.
     bool init(const std::string& contentDir, std::string& error);
     Engine& engine() { return *engine_; }
@@ -58,7 +63,9 @@ class SdlHost {
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<DesktopPlatform> platform_;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<CurlHttpClient> network_;
+    InProcessHttpClient::Responder inProcess_;
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "match/CardMng.h"
 #include "match/GmMng.h"
+#include "platform/InProcessHttpClient.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/web/IframeWebViewFactory.h"
@@ -10,6 +11,7 @@
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebRenderer.h"
+#include "publisher/EmbeddedPublisher.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 #include "shell/GameSetup.h"
@@ -233,7 +235,10 @@ WebHost::WebHost() {
     platform_ = std::make_unique<WebPlatform>(WebPlatform::describe());
     renderer_ = std::make_unique<WebRenderer>(canvasSelector);
     if ((flags & 2) == 0) {
-        http_ = std::make_unique<WebHttpClient>();
+        network_ = std::make_unique<WebHttpClient>();
+        // With no publisher address configured, the start-up queries are answered inside the page.
+        http_ =
+            std::make_unique<InProcessHttpClient>(EmbeddedPublisher::responder(contentDir), network_.get());
     }
     EngineServices services;
     services.settings = settings_.get();

@@ -62,7 +62,8 @@ class WebHost {
     std::unique_ptr<WebAudio> audio_;
     std::unique_ptr<WebPlatform> platform_;
     std::unique_ptr<WebRenderer> renderer_;
-    std::unique_ptr<WebHttpClient> http_;
+    std::unique_ptr<WebHttpClient> network_;
+    std::unique_ptr<HttpClient> http_; // the built-in publisher stand-in, in front of the network
     std::unique_ptr<Engine> engine_;
     bool testHooks_ = false;
     int width_ = 0;

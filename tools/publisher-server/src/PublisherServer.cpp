@@ -81,7 +81,11 @@ int PublisherServer::bind(int port) {
     }
     // Transport faults carry the normal answers, so only the transport differs from a healthy server.
     const auto dataScenario = fault_ == Fault::None ? config_.scenario : std::string("normal");
-    data_ = ScenarioData::load(config_.dataDir, dataScenario, bound, config_.serverVersion);
+    std::string error;
+    data_ = qb::PublisherScenario::load(config_.dataDir, dataScenario, bound, config_.serverVersion, error);
+    if (!data_) {
+        throw std::runtime_error(error);
+    }
     setUpRoutes();
     return bound;
 }
@@ -181,11 +185,11 @@ void PublisherServer::setUpRoutes() {
         });
     }
 
-    server_.Get("/appli/ipcheck_v2.php", [this](const httplib::Request&, httplib::Response& res) {
+    server_.Get(qb::PublisherScenario::countryPath, [this](const httplib::Request&, httplib::Response& res) {
         reply(res, config_.country, "text/plain; charset=utf-8");
     });
 
-    server_.Post("/appli/AppProperty/mysql_GetData.php",
+    server_.Post(qb::PublisherScenario::dataPath,
                  [this](const httplib::Request& req, httplib::Response& res) {
                      const auto type = req.get_header_value("Content-Type");
                      if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {

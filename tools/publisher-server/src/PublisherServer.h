@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScenarioData.h"
+#include "publisher/PublisherScenario.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -45,7 +45,7 @@ class PublisherServer {
 
     Config config_;
     Fault fault_ = Fault::None;
-    std::optional<ScenarioData> data_;
+    std::optional<qb::PublisherScenario> data_;
     httplib::Server server_;
     int refusingSocket_ = -1;
 

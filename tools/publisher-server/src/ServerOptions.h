@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publisher/PublisherScenario.h"
+
 #include <string>
 
 // Command line of the publisher server.
@@ -9,7 +11,7 @@ class ServerOptions {
     std::string scenario;
     std::string dataDir;
     std::string webDir;
-    std::string country = "JP";
+    std::string country = qb::PublisherScenario::defaultCountry;
     std::string serverVersion;
     bool help = false;
 

@@ -1,6 +1,6 @@
 #include "PublisherServer.h"
-#include "ScenarioData.h"
 #include "ServerOptions.h"
+#include "publisher/PublisherScenario.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         options.webDir = defaultContentDir("web", "news");
     }
 
-    const auto known = ScenarioData::available(options.dataDir);
+    const auto known = qb::PublisherScenario::available(options.dataDir);
     const bool dataScenario = std::find(known.begin(), known.end(), options.scenario) != known.end();
     if (!dataScenario && !PublisherServer::faultOf(options.scenario)) {
         std::cerr << program << ": unknown scenario: " << options.scenario << "\n"

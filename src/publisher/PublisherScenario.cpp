@@ -1,24 +1,31 @@
-#include "ScenarioData.h"
+// One scenario's answers, shared by the local publisher server and the app's built-in stand-in.
+#include "publisher/PublisherScenario.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
+#include <sstream>
+
+namespace qb {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-nlohmann::ordered_json readJson(const fs::path& file) {
+// Empty (a discarded value) when the file cannot be read or is not JSON; `error` then says which.
+nlohmann::ordered_json readJson(const fs::path& file, std::string& error) {
     std::ifstream in(file);
     if (!in) {
-        throw std::runtime_error("cannot open " + file.string());
+        error = "cannot open " + file.string();
+        return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     }
-    try {
-        return nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = file.string() + ": not valid JSON";
     }
+    return doc;
 }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -43,7 +50,7 @@ void substitute(nlohmann::ordered_json& value, const std::map<std::string, std::
     }
 }
 
-std::string field(const ScenarioData::Form& form, const std::string& key) {
+std::string field(const PublisherScenario::Form& form, const std::string& key) {
     auto it = form.find(key);
     return it == form.end() ? std::string() : it->second;
 }
@@ -58,14 +65,23 @@ std::string render(const nlohmann::ordered_json& value) {
 
 } // namespace
 
-ScenarioData ScenarioData::load(const std::string& dataDir, const std::string& scenario, int port,
-                                const std::string& serverVersion) {
-    const auto app = readJson(fs::path(dataDir) / "app.json");
-    auto data = readJson(fs::path(dataDir) / "scenarios" / (scenario + ".json"));
-    if (!app.is_object() || !data.is_object()) {
-        throw std::runtime_error("app.json and scenario files must hold JSON objects");
+std::optional<PublisherScenario> PublisherScenario::load(const std::string& dataDir,
+                                                         const std::string& scenario, int port,
+                                                         const std::string& serverVersion,
+                                                         std::string& error) {
+    const auto app = readJson(fs::path(dataDir) / "app.json", error);
+    if (app.is_discarded()) {
+        return std::nullopt;
     }
-    ScenarioData result;
+    auto data = readJson(fs::path(dataDir) / "scenarios" / (scenario + ".json"), error);
+    if (data.is_discarded()) {
+        return std::nullopt;
+    }
+    if (!app.is_object() || !data.is_object()) {
+        error = "app.json and scenario files must hold JSON objects";
+        return std::nullopt;
+    }
+    PublisherScenario result;
     result.bundle_ = app.value("Bundle", "");
     const std::string os = app.value("OS", "Android");
     substitute(data, {{"{appVersion}", app.value("Version", "")},
@@ -86,7 +102,7 @@ ScenarioData ScenarioData::load(const std::string& dataDir, const std::string& s
     return result;
 }
 
-std::vector<std::string> ScenarioData::available(const std::string& dataDir) {
+std::vector<std::string> PublisherScenario::available(const std::string& dataDir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(fs::path(dataDir) / "scenarios", ec)) {
@@ -98,7 +114,7 @@ std::vector<std::string> ScenarioData::available(const std::string& dataDir) {
     return names;
 }
 
-std::string ScenarioData::answer(const Form& form) const {
+std::string PublisherScenario::answer(const Form& form) const {
     const auto mode = field(form, "Mode");
     if (mode.empty()) {
         return "Error: Mode is missing";
@@ -138,3 +154,5 @@ std::string ScenarioData::answer(const Form& form) const {
     }
     return "Error: unknown Mode";
 }
+
+} // namespace qb
