@@ -1,5 +1,6 @@
 #include "platform/DesktopShareSheet.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Engine.h"
 #include "platform/ImageLibrary.h"
 #include "platform/Log.h"
@@ -33,10 +34,9 @@ SceneObject& DesktopShareSheet::addText(Scene& scene, SceneObject& parent, const
 void DesktopShareSheet::share(Scene& scene, const std::string& message, const std::string& link,
                               const std::string& imagePath) {
     shared.push_back(Shared{message, link, imagePath});
-    clipboardText = message;
-    if (clipboard) {
-        clipboard(message);
-    }
+    Clipboard* clipboard = scene.engine().service<Clipboard>();
+    const bool copied = clipboard != nullptr && clipboard->setText(message);
+    const char* note = copied ? copiedNote : notCopiedNote;
     const std::string pictureName =
         imagePath.empty() ? std::string("none") : std::filesystem::path(imagePath).filename().string();
     // Names what went out, for whoever checks a run by hand; the folder is left out.
@@ -82,7 +82,7 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
         addText(scene, panel, message, 1.45F, 0.27F, 1.8F);
         addText(scene, panel, link, 0.2F, 0.24F, 0.5F);
         addText(scene, panel, picture, -0.45F, 0.24F, 0.5F);
-        addText(scene, panel, "The message is on the clipboard.", -1.1F, 0.22F, 0.5F);
+        addText(scene, panel, note, -1.1F, 0.22F, 0.5F);
     } else {
         addText(scene, panel, message, 1.6F, 0.27F, 1.3F);
         addText(scene, panel, link, 0.65F, 0.22F, 0.4F);
@@ -102,7 +102,7 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
         thumb.image->sortOrder = dialogSort + 2;
         pictures_.push_back(std::move(shot));
         addText(scene, panel, picture, -1.15F, 0.2F, 0.35F);
-        addText(scene, panel, "The message is on the clipboard.", -1.55F, 0.2F, 0.35F);
+        addText(scene, panel, note, -1.55F, 0.2F, 0.35F);
     }
 
     auto closeObj = std::make_unique<SceneObject>(scene, closeName);

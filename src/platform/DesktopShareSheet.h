@@ -4,7 +4,6 @@
 
 #include "platform/Image.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +13,8 @@ namespace qb {
 class SceneObject;
 
 // Desktop stand-in for the share sheet: a dialog over the game that shows what would be shared, with a
-// close button and, when it was written, the picture. The message goes to the clipboard; tests read `shared`.
+// close button and, when it was written, the picture. The message goes to the engine's Clipboard service
+// when there is one, and the dialog says whether it got there; tests read `shared`.
 class DesktopShareSheet final : public ShareSheet {
   public:
     struct Shared {
@@ -24,15 +24,14 @@ class DesktopShareSheet final : public ShareSheet {
     };
 
     std::vector<Shared> shared;
-    std::string clipboardText;
-    // The host's clipboard, when it has one.
-    std::function<void(const std::string&)> clipboard;
 
     void share(Scene& scene, const std::string& message, const std::string& link,
                const std::string& imagePath) override;
 
     static constexpr const char* dialogName = "ShareSheetDialog";
     static constexpr const char* closeName = "ShareSheetClose";
+    static constexpr const char* copiedNote = "The message is on the clipboard.";
+    static constexpr const char* notCopiedNote = "The message could not be put on the clipboard.";
 
   private:
     // Far above the content pictures' ids.

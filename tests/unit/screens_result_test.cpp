@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "platform/Clipboard.h"
 #include "platform/DesktopLeaderboard.h"
 #include "platform/DesktopShareSheet.h"
 #include "screens/RankingMng.h"
@@ -11,6 +12,32 @@ namespace qb::test {
 namespace {
 
 using ResultScreen = ScreensFixture;
+
+// Keeps what it is given, or refuses it as a session without a clipboard owner would.
+class RecordingClipboard final : public Clipboard {
+  public:
+    explicit RecordingClipboard(bool accepts = true) : accepts_(accepts) {}
+    bool setText(const std::string& text) override {
+        texts.push_back(text);
+        return accepts_;
+    }
+    std::vector<std::string> texts;
+
+  private:
+    bool accepts_;
+};
+
+bool holdsText(const SceneObject& obj, const std::string& text) {
+    if (obj.text && obj.text->text == text) {
+        return true;
+    }
+    for (const auto& child : obj.children()) {
+        if (holdsText(*child, text)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(ResultScreen, BestTimeOnlyWhenStrictlyBetter) {
     struct Case {
@@ -169,6 +196,8 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
         engine->instantiate("ResultScene");
         auto sheet = std::make_shared<DesktopShareSheet>();
         engine->provide<ShareSheet>(sheet);
+        auto clipboard = std::make_shared<RecordingClipboard>();
+        engine->provide<Clipboard>(clipboard);
         closeAds();
         tap("ShareBtn");
         EXPECT_TRUE(active("InstGameObj"));
@@ -178,7 +207,7 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
         ASSERT_EQ(sheet->shared.size(), 1U) << platformName(c.kind);
         EXPECT_EQ(sheet->shared[0].imagePath, image);
         EXPECT_EQ(sheet->shared[0].link, AppConfig::current.shareLink);
-        EXPECT_EQ(sheet->clipboardText, ResultMenu::shareMessage(0, 75.5F, 0, 0));
+        EXPECT_EQ(clipboard->texts, std::vector<std::string>{ResultMenu::shareMessage(0, 75.5F, 0, 0)});
         // The capture went to the same file the sheet is given (no renderer here, so it is only logged).
         EXPECT_EQ(logged("cannot capture " + image), !image.empty());
         // The log names what went out, without the folder.
@@ -213,6 +242,35 @@ TEST_F(ResultScreen, ShareDialogShowsAWrittenPicture) {
     sheet.share(engine->scene(), "msg", "link", file);
     frames(1);
     EXPECT_NE(find("SharePicture")->image->image->id, first->id);
+}
+
+TEST_F(ResultScreen, ShareDialogSaysWhetherTheMessageReachedTheClipboard) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<RecordingClipboard> clipboard; // null: the host has none
+        const char* note;
+    };
+    const std::vector<Case> cases = {
+        {"taken", std::make_shared<RecordingClipboard>(true), DesktopShareSheet::copiedNote},
+        {"refused", std::make_shared<RecordingClipboard>(false), DesktopShareSheet::notCopiedNote},
+        {"none", nullptr, DesktopShareSheet::notCopiedNote}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        toStartMenu();
+        if (c.clipboard) {
+            engine->provide<Clipboard>(c.clipboard);
+        }
+        DesktopShareSheet sheet;
+        sheet.share(engine->scene(), "msg", "link", "");
+        const SceneObject* dialog = find(DesktopShareSheet::dialogName);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(holdsText(*dialog, c.note));
+        if (c.clipboard) {
+            EXPECT_EQ(c.clipboard->texts, std::vector<std::string>{"msg"});
+        }
+    }
 }
 
 TEST_F(ResultScreen, LeavingDuringTheShareWaitSharesNothing) {

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,14 @@ namespace qb {
 
 namespace {
 
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * MIX_MAX_VOLUME));
+}
+
+// alsa-lib prints every step of a failed probe to stderr; a machine without a sound card gets one line of
+// ours instead.
+void quietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/,
+               ...) {}
 
 } // namespace
 
@@ -26,7 +34,11 @@ SdlAudio::SdlAudio(bool headless) {
             SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
     }
-    if (openDevice()) {
+    snd_lib_error_set_handler(&quietAlsa);
+    const bool opened = openDevice();
+    // Errors of a device that did open are worth seeing.
+    snd_lib_error_set_handler(nullptr);
+    if (opened) {
         return;
     }
     // A desktop without a sound card, a container, a CI machine: carry on with silent output.

@@ -6,6 +6,7 @@
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/sdl/DesktopPlatform.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sqlite/SqliteSettingsStore.h"
 
@@ -39,6 +40,28 @@ bool hasDisplayEnvironment() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return (x != nullptr && *x != '\0') || (w != nullptr && *w != '\0') ||
            (driver != nullptr && *driver != '\0');
+}
+
+// SDL falls back to a driver that shows nothing when no display can be opened; only asked for by name is
+// such a driver a window.
+bool invisibleVideoDriver() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (current == nullptr) {
+        return true;
+    }
+    const std::string name = current;
+    return (name == "offscreen" || name == "dummy") &&
+           (asked == nullptr || std::string(asked).find(name) == std::string::npos);
+}
+
+std::string displayName() {
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    if (w != nullptr && *w != '\0') {
+        return std::string("WAYLAND_DISPLAY=") + w;
+    }
+    return std::string("DISPLAY=") + (x != nullptr ? x : "");
 }
 
 // From the kernel's record of the process start (the clock ticks since boot) to now; -1 where unknown.
@@ -109,6 +132,12 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    if (!options_.headless && invisibleVideoDriver()) {
+        error = "Cannot open the display (" + displayName() + "): no window could be shown there. Run with " +
+                "--headless for a run without a window, or start the game under a display server, e.g. " +
+                "`xvfb-run -a quibbet`.";
+        return false;
+    }
     // Taps are press and release; motion would only wake an idle loop for nothing.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
@@ -156,6 +185,10 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
                                                       static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
     engine_ = std::make_unique<Engine>(services, seed);
     engine_->setScreenSize(options_.screenWidth, options_.screenHeight);
+    if (window_ != nullptr) {
+        // Only a window's session has a clipboard that other programs paste from.
+        engine_->provide<Clipboard>(std::make_shared<SdlClipboard>());
+    }
     return true;
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+
+namespace qb {
+
+// The desktop's clipboard through SDL; the window's event loop serves it to the programs that paste.
+class SdlClipboard final : public Clipboard {
+  public:
+    bool setText(const std::string& text) override;
+};
+
+} // namespace qb
