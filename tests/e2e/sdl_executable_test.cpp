@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,12 +62,12 @@ class Executable : public ::testing::Test {
             fs::remove_all(dir, ec);
         }
     }
-    std::string script(const std::string& text) const {
+    [[nodiscard]] std::string script(const std::string& text) const {
         const fs::path p = dir / "steps.qs";
         std::ofstream(p) << text;
         return p.string();
     }
-    std::string headless(const std::string& extra) const {
+    [[nodiscard]] std::string headless(const std::string& extra) const {
         return "--headless --seed 3 --data-dir '" + (dir / "data").string() + "' " + extra;
     }
     fs::path dir;
@@ -128,8 +130,9 @@ TEST_F(Executable, ScreenshotHasTheEmulatedSizeAndAPicture) {
     EXPECT_EQ(s->h, 2340);
     std::set<Uint32> colours;
     for (int y = 0; y < s->h; y += 37) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+
         for (int x = 0; x < s->w; x += 29) {
             colours.insert(row[x]);
         }
@@ -176,29 +179,39 @@ TEST_F(Executable, InteractiveWindowCompletesTheStartUp) {
 }
 
 // The window draws the same frames as a headless run: a screenshot under a virtual display matches one taken
-// without a display, byte for byte.
+// without a display, byte for byte. Both runs start afresh against a local server and are captured once the
+// start-up is over and the title stands still, so a busy machine's slower start changes nothing.
 TEST_F(Executable, WindowUnderXvfbShowsWhatHeadlessShows) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
+    qb::test::PublisherServerProcess server;
+    ASSERT_TRUE(server.start("normal"));
+    const auto steps = [&](const fs::path& shot) {
+        const fs::path p = dir / (shot.stem().string() + ".qs");
+        std::ofstream(p) << "wait-until-active StartButton 60\nwait 3\nscreenshot " << shot.string() << "\n";
+        return p.string();
+    };
+    const auto options = [&](const std::string& name, const fs::path& shot) {
+        return "--seed 3 --publisher-url " + server.url() + " --data-dir '" + (dir / name).string() +
+               "' --script '" + steps(shot) + "'";
+    };
     // The display stack (X client, GL driver, D-Bus) keeps allocations to process exit that are not ours;
     // sanitizer builds check leaks in the headless runs instead.
-    const std::string windowEnv = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a";
     const fs::path windowShot = dir / "window.png";
-    const fs::path headlessShot = dir / "headless.png";
-    const std::string data = " --seed 3 --data-dir '" + (dir / "data").string() + "'";
-    const RunResult w = runExe(
-        windowEnv, data + " --script '" + script("wait 3\nscreenshot " + windowShot.string() + "\n") + "'");
+    const RunResult w = runExe("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a", options("window-data", windowShot));
     ASSERT_EQ(w.exitCode, 0) << w.output;
-    const RunResult h = runExe(
-        "", headless("--script '" + script("wait 3\nscreenshot " + headlessShot.string() + "\n") + "'"));
+    const fs::path headlessShot = dir / "headless.png";
+    const RunResult h = runExe("", "--headless " + options("headless-data", headlessShot));
     ASSERT_EQ(h.exitCode, 0) << h.output;
     std::ifstream a(windowShot, std::ios::binary);
     std::ifstream b(headlessShot, std::ios::binary);
     const std::string bytesA((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
     const std::string bytesB((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(bytesA.empty());
-    EXPECT_EQ(bytesA, bytesB);
+    // Sizes only: the pictures themselves are kept in the test's folder for a look.
+    EXPECT_TRUE(bytesA == bytesB) << "window.png (" << bytesA.size() << " bytes) differs from headless.png ("
+                                  << bytesB.size() << " bytes)";
 }
 
 } // namespace
