@@ -10,11 +10,35 @@
 #include "publisher/MbProtocol.h"
 #include "shell/CmnMng.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace qb {
+
+namespace {
+
+constexpr int intMin = std::numeric_limits<int>::min();
+constexpr int intMax = std::numeric_limits<int>::max();
+
+// A stored counter outside the values it can hold is read as if it were absent, and the log says so.
+int storedCount(SettingsStore& store, const char* key, int lowest, int highest, int absent) {
+    const int v = store.getInt(key);
+    if (v >= lowest && v <= highest) {
+        return v;
+    }
+    Log::error(std::string("The stored \"") + key + "\" held " + std::to_string(v) +
+               ", out of its range; it counts as " + std::to_string(absent) + " again");
+    store.setInt(key, absent);
+    return absent;
+}
+
+} // namespace
 
 void Mibrac::RequestReview() {
     SettingsStore& store = engine().settings();
-    const int v = store.getInt("recReviewPlayCnt");
+    // It may count down below 0, but not below the lowest integer.
+    const int v = storedCount(store, "recReviewPlayCnt", intMin + 1, intMax, RequirePlayCount);
     if (v != 1) {
         store.setInt("recReviewPlayCnt", v - 1);
         return;
@@ -41,8 +65,11 @@ Routine Mibrac::RequestReviewAndroid(int cnt) {
         co_return;
     }
     SettingsStore& store = engine().settings();
-    const int n = store.getInt("setReviewCnt") + 1;
-    cnt = n * n * RequirePlayCount;
+    const int n = storedCount(store, "setReviewCnt", 0, intMax - 1, 0) + 1;
+    // The interval grows up to the largest count the store holds, never wrapping round to a negative one.
+    const std::int64_t square = static_cast<std::int64_t>(n) * n;
+    const std::int64_t perReview = std::max(RequirePlayCount, 1);
+    cnt = square > intMax / perReview ? intMax : static_cast<int>(square * perReview);
     store.setInt("setReviewCnt", n);
     store.setInt("recReviewPlayCnt", cnt);
 }
@@ -68,7 +95,7 @@ void Mibrac::CheckATT() {
     SettingsStore& store = engine().settings();
     // Absent or unreadable reads as not extended.
     const bool ext = MbProtocol::truthValue(store.getString("recAttExtend")).value_or(false);
-    const int c = store.getInt("recAttCnt");
+    const int c = storedCount(store, "recAttCnt", 0, intMax, 0);
     if ((!ext && c >= AttDefCheckCount) || (ext && c >= AttMaxCheckCount)) {
         store.setString("recAttExtend", "False");
         setCanvas(true);

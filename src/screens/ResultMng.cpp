@@ -112,6 +112,7 @@ void ResultMng::showSolo(int mode) {
     Scr = GmMng::ScrTime > maxShownSeconds ? maxShownSeconds : GmMng::ScrTime;
     SettingsStore& store = engine().settings();
     const std::string key = "recBestScr" + std::to_string(mode);
+    DataMng::repairBestTime(store, mode);
     Best = store.getFloat(key);
     if (Scr < Best) {
         if (NewRec != nullptr) {

@@ -5,6 +5,10 @@
 #include "platform/SettingsStore.h"
 #include "shell/CmnMng.h"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+
 namespace qb {
 
 DataMng* DataMng::mng = nullptr;
@@ -24,6 +28,11 @@ void DataMng::resetStatics() {
 }
 
 void DataMng::awake() {
+    if (mng != nullptr && mng != this) {
+        // Its music would replace the running one, and vanish with this object.
+        Log::error("A second DataMng on \"" + gameObject().name + "\" is left out; the first one stays");
+        return;
+    }
     mng = this;
     mainBgm = gameObject().audio.get();
     mainBgmObj = &gameObject();
@@ -44,7 +53,9 @@ void DataMng::awake() {
     for (int i = 0; i < 2; ++i) {
         const std::string key = "recBestScr" + std::to_string(i);
         if (!store.hasKey(key)) {
-            store.setFloat(key, 9999.0F);
+            store.setFloat(key, noBestTime);
+        } else {
+            repairBestTime(store, i);
         }
     }
     for (int i = 0; i < n; ++i) {
@@ -59,6 +70,32 @@ void DataMng::onDestroy() {
     if (mng == this) {
         mng = nullptr;
     }
+    // The screens reach the music through these; they must not outlive the object that holds it.
+    if (mainBgm != nullptr && mainBgm == gameObject().audio.get()) {
+        mainBgm = nullptr;
+    }
+    if (mainBgmObj == &gameObject()) {
+        mainBgmObj = nullptr;
+    }
+}
+
+void DataMng::repairBestTime(SettingsStore& store, int mode) {
+    const std::string key = "recBestScr" + std::to_string(mode);
+    if (!store.hasKey(key)) {
+        return;
+    }
+    const float v = store.getFloat(key);
+    if (std::isfinite(v) && v > 0.0F && v <= noBestTime) {
+        return;
+    }
+    // A value of another type reads as 0; a text is worth quoting.
+    const std::string text = store.getString(key);
+    std::array<char, 32> number{};
+    std::snprintf(number.data(), number.size(), "%g", static_cast<double>(v));
+    Log::error("The stored best time \"" + key + "\" held " +
+               (text.empty() ? std::string(number.data()) : "the text \"" + Log::excerpt(text) + "\"") +
+               ", which no clear leaves; it is " + std::to_string(static_cast<int>(noBestTime)) + " again");
+    store.setFloat(key, noBestTime);
 }
 
 void DataMng::AdSetting() {

@@ -9,6 +9,7 @@ namespace qb {
 
 class AudioPlayer;
 class SceneObject;
+class SettingsStore;
 struct Image;
 
 // Owns the card faces, the background music and the record defaults written at start-up.
@@ -16,6 +17,8 @@ class DataMng final : public Component {
   public:
     // The two-sided board reads the identity list up to entry 34.
     static constexpr int minimumFaces = 35;
+    // A solo mode's best time before its first clear, and the most a stored one can be.
+    static constexpr float noBestTime = 9999.0F;
 
     static DataMng* mng;
     static std::string Area;
@@ -32,6 +35,10 @@ class DataMng final : public Component {
 
     // The publisher checks are done: hand over to the ad start-up.
     void AdSetting();
+
+    // A stored best time that no clear can leave (another type, not a number, zero or less, above the
+    // default) would block every new record: it is put back to the default, and the log says so.
+    static void repairBestTime(SettingsStore& store, int mode);
 
     static void resetStatics();
 };
