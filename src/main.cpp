@@ -10,6 +10,7 @@
 #include "shell/GameSetup.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -36,7 +37,27 @@ std::string findContent(const qb::AppOptions& options) {
     return QUIBBET_SOURCE_CONTENT;
 }
 
+// Empty when the script file can be read, else why not.
+std::string scriptFileProblem(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        return "is a folder";
+    }
+    if (!fs::exists(path, ec)) {
+        return "does not exist";
+    }
+    return std::ifstream(path) ? std::string() : std::string("cannot be read");
+}
+
 int run(const qb::AppOptions& options) {
+    using qb::AppOptions;
+    if (!options.script.empty()) {
+        if (const std::string problem = scriptFileProblem(options.script); !problem.empty()) {
+            std::cerr << "quibbet: cannot open the script file " << options.script << ": it " << problem
+                      << "\n";
+            return AppOptions::exitBadInput;
+        }
+    }
     // Start-up lines are kept so a script's expect-log sees them too.
     qb::LogCapture startLog;
     const std::string content = findContent(options);
@@ -46,7 +67,7 @@ int run(const qb::AppOptions& options) {
     std::string error;
     if (!host.init(content, error)) {
         std::cerr << "quibbet: " << error << "\n";
-        return 1;
+        return AppOptions::exitFailed;
     }
     qb::Engine& engine = host.engine();
     qb::Log::info("Content: " + content);
@@ -57,24 +78,19 @@ int run(const qb::AppOptions& options) {
         for (const auto& e : errors) {
             std::cerr << "  " << e << "\n";
         }
-        return 1;
+        return AppOptions::exitBadInput;
     }
     if (!qb::prepareGame(engine, options.configFile, errors)) {
-        // A bad configuration is a usage error of the run, like a bad option.
         std::cerr << "quibbet: cannot start, the configuration has problems:\n";
         for (const auto& e : errors) {
             std::cerr << "  " << e << "\n";
         }
-        return 2;
+        return AppOptions::exitBadInput;
     }
-    if (!options.publisherUrl.empty()) {
-        // A development server serves both the information queries and the web pages.
-        qb::AppConfig::current.publisherServer = options.publisherUrl;
-        qb::AppConfig::current.publisherWeb = options.publisherUrl;
-    }
+    qb::AppConfig::current.apply(options);
     if (engine.instantiate("Main") == nullptr) {
         std::cerr << "quibbet: the content has no first scene (template \"Main\")\n";
-        return 1;
+        return AppOptions::exitBadInput;
     }
     if (options.script.empty()) {
         host.runInteractive();
@@ -102,7 +118,7 @@ int main(int argc, char** argv) {
         return 0;
     case qb::AppOptions::Outcome::Error:
         std::cerr << "quibbet: " << error << "\n\n" << qb::AppOptions::usage("quibbet");
-        return 2;
+        return qb::AppOptions::exitBadInput;
     case qb::AppOptions::Outcome::Run:
         break;
     }

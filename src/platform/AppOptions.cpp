@@ -65,13 +65,14 @@ const OptionSpec optionTable[] = {
      [](AppOptions& o, const std::string&) { return setSwitch(o.help); }},
     {"version", nullptr, "print the version and exit",
      [](AppOptions& o, const std::string&) { return setSwitch(o.version); }},
-    {"screen", "WxH", "device screen size in pixels to emulate (default 720x1280)", parseScreen},
+    {"screen", "WxH", "portrait device screen size in pixels to emulate (default 720x1280)", parseScreen},
     {"lang", "ja|en", "system language to report (default: from the locale)",
      [](AppOptions& o, const std::string& v) {
          o.language = v;
          return v == "ja" || v == "en";
      }},
-    {"platform", "android|iphone|other", "platform to emulate (default other)",
+    {"platform", "android|iphone|other",
+     "platform to emulate (default other); Escape is the back key, which quits on android only",
      [](AppOptions& o, const std::string& v) {
          if (v == "android") {
              o.platform = PlatformKind::Android;
@@ -101,6 +102,12 @@ const OptionSpec optionTable[] = {
      [](AppOptions& o, const std::string& v) {
          o.publisherUrl = v;
          return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+     }},
+    {"ads-fill", "always|never",
+     "whether the desktop ad stand-ins fill (default: the configuration's, always)",
+     [](AppOptions& o, const std::string& v) {
+         o.adsFill = v;
+         return v == "always" || v == "never";
      }},
     {"content", "DIR", "content folder (default: the source tree's, else the installed one)",
      [](AppOptions& o, const std::string& v) { return setText(o.contentDir, v); }},
@@ -156,16 +163,23 @@ AppOptions::Outcome AppOptions::parse(const std::vector<std::string>& args, AppO
     if (out.version) {
         return Outcome::Version;
     }
+    if (out.screenWidth > out.screenHeight) {
+        // The screens are laid out for a phone held upright; a landscape frame would crop them.
+        error = "--screen " + std::to_string(out.screenWidth) + "x" + std::to_string(out.screenHeight) +
+                " is landscape; the game is laid out for a portrait screen: give a width up to the height, "
+                "e.g. 720x1280";
+        return Outcome::Error;
+    }
     return Outcome::Run;
 }
 
 std::string AppOptions::usage(const std::string& program, const std::vector<ScriptStep>& scriptSteps) {
     constexpr std::size_t column = 32;
     // A left side too wide for the column puts its help on the next line.
-    const auto row = [](std::string left, const std::string& help) {
+    const auto row = [](std::string left, const std::string& meaning) {
         left +=
             left.size() < column ? std::string(column - left.size(), ' ') : "\n" + std::string(column, ' ');
-        return left + help + "\n";
+        return left + meaning + "\n";
     };
     std::string text = "Usage: " + program + " [options]\n\nOptions:\n";
     for (const auto& s : optionTable) {
@@ -181,6 +195,12 @@ std::string AppOptions::usage(const std::string& program, const std::vector<Scri
             text += row("  " + step.usage(), step.help());
         }
     }
+    text += "\nExit codes:\n";
+    text += row("  " + std::to_string(exitPassed), "the game was closed, or every step of the script passed");
+    text += row("  " + std::to_string(exitFailed), "a script step failed, or the game could not start here "
+                                                   "(no usable display, SDL)");
+    text += row("  " + std::to_string(exitBadInput), "bad input: an option, the configuration, the content "
+                                                     "or the script file");
     return text;
 }
 

@@ -15,6 +15,11 @@ namespace qb {
 struct AppOptions {
     enum class Outcome { Run, Help, Version, Error };
 
+    // The executable's exit codes, as --help lists them.
+    static constexpr int exitPassed = 0;
+    static constexpr int exitFailed = 1;   // a script step failed, or the game could not start here
+    static constexpr int exitBadInput = 2; // an option, the configuration, the content or the script file
+
     int screenWidth = 720;
     int screenHeight = 1280;
     std::string language; // "ja" or "en"; empty: from the system locale
@@ -26,6 +31,7 @@ struct AppOptions {
     std::string script;
     std::string configFile;
     std::string publisherUrl;
+    std::string adsFill; // "always" or "never"; empty: as the configuration says
     std::string contentDir;
     bool help = false;
     bool version = false;

@@ -1,11 +1,43 @@
+// Reading, checking and overriding the configuration values.
 #include "shell/AppConfig.h"
 
+#include "platform/AppOptions.h"
+#include "platform/ads/AdStandInOptions.h"
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace qb {
 
 AppConfig AppConfig::current;
+
+namespace {
+
+// Every key a configuration file may hold; "comment" is a note for whoever edits the file.
+constexpr const char* knownKeys[] = {
+    "comment",       "publisherServer",    "publisherWeb",    "storeWeb", "socialPage",
+    "franchiseSite", "supportMail",        "shareLink",       "Bundle",   "Path",
+    "KidsFlag",      "leaderboard_8",      "leaderboard_16",  "appKey",   "AppOpenId",
+    "adStandIns",    "webViewPlaceholder", "publisherTimeOut"};
+
+bool unknownKeysReported(const nlohmann::json& doc, const std::string& file,
+                         std::vector<std::string>& errors) {
+    bool found = false;
+    for (const auto& item : doc.items()) {
+        const bool known = std::any_of(std::begin(knownKeys), std::end(knownKeys),
+                                       [&](const char* k) { return item.key() == k; });
+        if (!known) {
+            errors.push_back(file + ": " + item.key() + ": not a configuration key");
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
 
 bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppConfig& out,
                       std::vector<std::string>& errors) {
@@ -14,6 +46,7 @@ bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppCon
         errors.push_back(file + ": expected a JSON object");
         return false;
     }
+    unknownKeysReported(doc, file, errors);
     auto text = [&](const char* key, std::string& v) {
         if (!doc.contains(key)) {
             errors.push_back(file + ": " + key + ": missing");
@@ -23,7 +56,18 @@ bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppCon
             v = doc[key].get<std::string>();
         }
     };
-    text("publisherServer", out.publisherServer);
+    out.publisherServer.clear();
+    if (doc.contains("publisherServer")) {
+        const auto& server = doc["publisherServer"];
+        // Plain http goes only to a local development server, given with --publisher-url.
+        if (!server.is_string() ||
+            (!server.get<std::string>().empty() && server.get<std::string>().rfind("https://", 0) != 0)) {
+            errors.push_back(
+                file + ": publisherServer: expected an https:// address, or \"\" for the built-in stand-in");
+        } else {
+            out.publisherServer = server.get<std::string>();
+        }
+    }
     text("publisherWeb", out.publisherWeb);
     text("storeWeb", out.storeWeb);
     text("socialPage", out.socialPage);
@@ -36,11 +80,13 @@ bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppCon
     text("leaderboard_16", out.leaderboard_16);
     text("appKey", out.appKey);
     text("AppOpenId", out.AppOpenId);
+    out.adStandIns = nlohmann::json::object();
     if (doc.contains("adStandIns")) {
-        if (doc["adStandIns"].is_object()) {
+        // Checked here, so a wrong value stops the start instead of being dropped later.
+        const std::size_t first = errors.size();
+        AdStandInOptions::fromJson(doc["adStandIns"], file + ": adStandIns", errors);
+        if (errors.size() == first) {
             out.adStandIns = doc["adStandIns"];
-        } else {
-            errors.push_back(file + ": adStandIns: expected a JSON object");
         }
     }
     text("webViewPlaceholder", out.webViewPlaceholder);
@@ -63,7 +109,12 @@ bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppCon
     return errors.size() == before;
 }
 
-bool AppConfig::load(const std::string& file, AppConfig& out, std::vector<std::string>& errors) {
+bool AppConfig::read(const std::string& file, nlohmann::json& doc, std::vector<std::string>& errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        errors.push_back(file + ": is a folder, not a configuration file");
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         errors.push_back(file + ": cannot be read");
@@ -71,12 +122,45 @@ bool AppConfig::load(const std::string& file, AppConfig& out, std::vector<std::s
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    const auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    doc = nlohmann::json::parse(ss.str(), nullptr, false);
     if (doc.is_discarded()) {
-        errors.push_back(file + ": not valid JSON");
+        errors.push_back(file + ": not a JSON object (the text is not valid JSON)");
         return false;
     }
-    return parse(doc, file, out, errors);
+    if (!doc.is_object()) {
+        errors.push_back(file + ": not a JSON object");
+        return false;
+    }
+    return true;
+}
+
+bool AppConfig::load(const std::string& builtIn, const std::string& overlay, AppConfig& out,
+                     std::vector<std::string>& errors) {
+    nlohmann::json doc;
+    if (!read(builtIn, doc, errors) || unknownKeysReported(doc, builtIn, errors)) {
+        return false;
+    }
+    if (overlay.empty()) {
+        return parse(doc, builtIn, out, errors);
+    }
+    // The run's own values go over the built-in ones; keys it does not name keep their value.
+    nlohmann::json own;
+    if (!read(overlay, own, errors) || unknownKeysReported(own, overlay, errors)) {
+        return false;
+    }
+    doc.merge_patch(own);
+    return parse(doc, overlay, out, errors);
+}
+
+void AppConfig::apply(const AppOptions& options) {
+    if (!options.publisherUrl.empty()) {
+        // A development server serves both the information queries and the web pages.
+        publisherServer = options.publisherUrl;
+        publisherWeb = options.publisherUrl;
+    }
+    if (!options.adsFill.empty()) {
+        adStandIns["fill"] = options.adsFill;
+    }
 }
 
 } // namespace qb

@@ -7,8 +7,11 @@
 
 namespace qb {
 
+struct AppOptions;
+
 // The configuration values: outside addresses, the publisher identifiers, leaderboard and ad identifiers.
 struct AppConfig {
+    // Empty: no publisher is configured, and a built-in stand-in answers the start-up queries.
     std::string publisherServer;
     std::string publisherWeb;
     std::string storeWeb;
@@ -32,10 +35,19 @@ struct AppConfig {
     // The values in force for this run.
     static AppConfig current;
 
-    // Reads and checks every key; each missing key or value of the wrong kind becomes "file: key: what".
+    // Reads and checks every key; each missing key, value of the wrong kind or unknown key becomes
+    // "file: key: what".
     static bool parse(const nlohmann::json& doc, const std::string& file, AppConfig& out,
                       std::vector<std::string>& errors);
-    static bool load(const std::string& file, AppConfig& out, std::vector<std::string>& errors);
+    // Reads `file` as a JSON object; a missing, unreadable or broken file, or a folder, becomes one error.
+    static bool read(const std::string& file, nlohmann::json& doc, std::vector<std::string>& errors);
+    // The built-in file, with the keys of `overlay` (when not empty) over it. A key either file does not
+    // know is an error naming that file.
+    static bool load(const std::string& builtIn, const std::string& overlay, AppConfig& out,
+                     std::vector<std::string>& errors);
+
+    // The command line's word over the files': --publisher-url and --ads-fill.
+    void apply(const AppOptions& options);
 };
 
 } // namespace qb

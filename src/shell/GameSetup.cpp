@@ -13,11 +13,6 @@
 #include "shell/DataMng.h"
 #include "shell/UiMng.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
-
 namespace qb {
 
 void registerGameComponents(ComponentRegistry& registry) {
@@ -32,39 +27,8 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
 }
 
-namespace {
-
-bool readJson(const std::string& file, nlohmann::json& out, std::vector<std::string>& errors) {
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back(file + ": cannot be read");
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        errors.push_back(file + ": not a JSON object");
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool prepareGame(Engine& engine, const std::string& configFile, std::vector<std::string>& errors) {
-    const std::string base = engine.contentDir() + "/config.json";
-    nlohmann::json doc;
-    bool ok = readJson(base, doc, errors);
-    if (ok && !configFile.empty()) {
-        // The run's own values go over the built-in ones; keys it does not name keep their value.
-        nlohmann::json overlay;
-        ok = readJson(configFile, overlay, errors);
-        if (ok) {
-            doc.merge_patch(overlay);
-        }
-    }
-    ok = ok && AppConfig::parse(doc, configFile.empty() ? base : configFile, AppConfig::current, errors);
+    bool ok = AppConfig::load(engine.contentDir() + "/config.json", configFile, AppConfig::current, errors);
     const auto faces = engine.images().folder("Cards").size();
     if (faces < static_cast<std::size_t>(DataMng::minimumFaces)) {
         errors.push_back(engine.contentDir() + "/Cards: " + std::to_string(faces) +

@@ -1,5 +1,7 @@
 #include "platform/ads/AdStandInOptions.h"
 
+#include <algorithm>
+
 namespace qb {
 
 AdStandInOptions AdStandInOptions::fromJson(const nlohmann::json& doc, const std::string& where,
@@ -12,7 +14,10 @@ AdStandInOptions AdStandInOptions::fromJson(const nlohmann::json& doc, const std
         errors.push_back(where + ": expected a JSON object");
         return o;
     }
+    // The keys this reads; any other is a misspelt setting, which would otherwise be dropped without a word.
+    std::vector<std::string> known;
     auto flag = [&](const char* key, bool& v) {
+        known.emplace_back(key);
         if (!doc.contains(key)) {
             return;
         }
@@ -23,6 +28,7 @@ AdStandInOptions AdStandInOptions::fromJson(const nlohmann::json& doc, const std
         }
     };
     auto text = [&](const char* key, std::string& v) {
+        known.emplace_back(key);
         if (!doc.contains(key)) {
             return;
         }
@@ -33,6 +39,7 @@ AdStandInOptions AdStandInOptions::fromJson(const nlohmann::json& doc, const std
         }
     };
     auto seconds = [&](const char* key, float& v) {
+        known.emplace_back(key);
         if (!doc.contains(key)) {
             return;
         }
@@ -46,6 +53,7 @@ AdStandInOptions AdStandInOptions::fromJson(const nlohmann::json& doc, const std
     text("consentUpdateError", o.consentUpdateError);
     text("consentFormError", o.consentFormError);
     flag("adsPermitted", o.adsPermitted);
+    known.emplace_back("fill");
     if (doc.contains("fill")) {
         const auto& f = doc["fill"];
         if (f.is_string() && (f == "always" || f == "never")) {
@@ -65,6 +73,11 @@ AdStandInOptions AdStandInOptions::fromJson(const nlohmann::json& doc, const std
     seconds("rewardAfter", o.rewardAfter);
     flag("appOpenLoadFails", o.appOpenLoadFails);
     flag("appOpenShowFails", o.appOpenShowFails);
+    for (const auto& item : doc.items()) {
+        if (std::find(known.begin(), known.end(), item.key()) == known.end()) {
+            errors.push_back(where + ": " + item.key() + ": not an ad stand-in setting");
+        }
+    }
     return o;
 }
 
