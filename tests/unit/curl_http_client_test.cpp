@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,11 +27,11 @@ using qb::HttpOperation;
 
 constexpr std::size_t limit = CurlHttpClient::maxBodyBytes;
 
-// Binds the socket to 127.0.0.1 on a free port; returns the port, 0 on failure.
-int bindLoopback(int fd) {
+// Binds the socket to a loopback address on a free port; returns the port, 0 on failure.
+int bindLoopback(int fd, const char* address = "127.0.0.1") {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    ::inet_pton(AF_INET, address, &addr.sin_addr);
     auto* raw = reinterpret_cast<sockaddr*>(&addr); // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
     socklen_t len = sizeof addr;
     if (::bind(fd, raw, len) != 0 || ::getsockname(fd, raw, &len) != 0) {
@@ -47,10 +48,13 @@ int closedPort() {
     return port;
 }
 
-// Canned HTTP/1.1 answers on 127.0.0.1, one thread per connection so a stalled request blocks no other.
+// Canned HTTP/1.1 answers on a loopback address, one thread per connection so a stalled request blocks no
+// other.
 class LoopbackServer {
   public:
-    LoopbackServer() : listener_(::socket(AF_INET, SOCK_STREAM, 0)), port_(bindLoopback(listener_)) {
+    explicit LoopbackServer(const char* address = "127.0.0.1", std::string elsewhere = "")
+        : listener_(::socket(AF_INET, SOCK_STREAM, 0)), port_(bindLoopback(listener_, address)),
+          elsewhere_(std::move(elsewhere)) {
         if (port_ == 0 || ::listen(listener_, 32) != 0) {
             ADD_FAILURE() << "loopback server could not listen";
         }
@@ -70,6 +74,7 @@ class LoopbackServer {
     LoopbackServer& operator=(LoopbackServer&&) = delete;
 
     [[nodiscard]] int port() const { return port_; }
+    [[nodiscard]] int requests() const { return requests_; }
 
   private:
     void acceptLoop() {
@@ -141,11 +146,22 @@ class LoopbackServer {
         }
         const auto pathStart = head.find(' ') + 1;
         const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
+        ++requests_;
 
         if (path == "/ok") {
             sendAll(fd, reply("200 OK", "hello"));
         } else if (path == "/redirect") {
             sendAll(fd, reply("302 Found", "", "Location: /ok\r\n"));
+        } else if (path == "/elsewhere") {
+            sendAll(fd, reply("302 Found", "", "Location: " + elsewhere_ + "\r\n"));
+        } else if (path == "/to-ftp") {
+            sendAll(fd, reply("302 Found", "", "Location: ftp://127.0.0.1/x\r\n"));
+        } else if (path == "/loop") {
+            sendAll(fd, reply("302 Found", "", "Location: /loop\r\n"));
+        } else if (path == "/303" || path == "/307") {
+            sendAll(fd, reply(path.substr(1) + " Redirect", "", "Location: /method\r\n"));
+        } else if (path == "/method") {
+            sendAll(fd, reply("200 OK", head.substr(0, head.find(' '))));
         } else if (path == "/agent") {
             sendAll(fd, reply("200 OK", header(head, "user-agent")));
         } else if (path == "/echo") {
@@ -179,6 +195,8 @@ class LoopbackServer {
 
     int listener_;
     int port_;
+    std::string elsewhere_; // where "/elsewhere" sends its client
+    std::atomic<int> requests_{0};
     std::atomic<bool> stop_{false};
     std::thread acceptor_;
     std::vector<std::thread> workers_;
@@ -254,6 +272,28 @@ TEST(CurlHttpClientTest, LoopbackServerAnswersBecomeOutcomes) {
         {"announced too large", base + "/big", false, 5, false, 200, "", tooLarge},
         {"streamed too large", base + "/bigstream", false, 5, false, 200, "", tooLarge},
     });
+}
+
+// Each hop meets the rule of the first: a loopback server cannot send its client on to another host over
+// plain http (the whole of 127/8 is this machine, but only the names in the rule count as loopback).
+TEST(CurlHttpClientTest, EveryRedirectTargetMeetsTheSameRule) {
+    LoopbackServer other("127.0.0.2");
+    ASSERT_NE(other.port(), 0);
+    LoopbackServer server("127.0.0.1", "http://127.0.0.2:" + std::to_string(other.port()) + "/ok");
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    qb::LogCapture log;
+    runCases({
+        {"to another host", base + "/elsewhere", false, 5, false, 302, "",
+         "redirect refused: plain HTTP refused for non-loopback host 127.0.0.2"},
+        {"to another scheme", base + "/to-ftp", false, 5, false, 302, "",
+         "redirect refused: unsupported URL scheme ftp"},
+        {"without end", base + "/loop", false, 5, false, 302, "", "too many redirects"},
+        {"303 after a post", base + "/303", true, 5, true, 200, "GET", ""},
+        {"307 after a post", base + "/307", true, 5, true, 200, "POST", ""},
+    });
+    EXPECT_EQ(other.requests(), 0);
+    EXPECT_TRUE(
+        log.contains("HTTP request refused: redirect refused: plain HTTP refused for non-loopback host"));
 }
 
 TEST(CurlHttpClientTest, UnreachableServersFail) {

@@ -52,6 +52,28 @@ bool isLoopback(const std::string& host) {
     return host == "127.0.0.1" || host == "[::1]" || host == "::1" || host == "localhost";
 }
 
+// The rule for every address fetched, the first and each redirect's: https to any host, plain http only to
+// a loopback one, and nothing but https once a request was secure. Empty when allowed, else the reason,
+// which names the host only: the query may carry identifiers that do not belong in a log.
+std::string refusal(CURLU* url, bool secureOnly) {
+    const std::string scheme = lower(urlPart(url, CURLUPART_SCHEME));
+    const std::string host = lower(urlPart(url, CURLUPART_HOST));
+    if (scheme != "https" && scheme != "http") {
+        return "unsupported URL scheme " + scheme;
+    }
+    if (secureOnly && scheme != "https") {
+        return "a secure request may not go on over " + scheme + " (host " + host + ")";
+    }
+    if (scheme == "http" && !isLoopback(host)) {
+        return "plain HTTP refused for non-loopback host " + host;
+    }
+    return {};
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 } // namespace
 
 struct CurlHttpClient::Transfer {
@@ -62,6 +84,9 @@ struct CurlHttpClient::Transfer {
     std::string form;
     std::array<char, CURL_ERROR_SIZE> errorText{};
     bool tooLarge = false;
+    bool post = false;
+    bool secure = false;
+    int redirects = 0;
 
     Transfer() = default;
     ~Transfer() {
@@ -129,7 +154,7 @@ void CurlHttpClient::fail(const std::shared_ptr<HttpOperation>& op, std::string 
 }
 
 void CurlHttpClient::refuse(const std::shared_ptr<HttpOperation>& op, const std::string& error) {
-    Log::error("HTTP request refused: " + error);
+    Log::error("HTTP request refused: " + Log::excerpt(error));
     fail(op, error);
 }
 
@@ -154,17 +179,12 @@ std::shared_ptr<HttpOperation> CurlHttpClient::start(const std::string& url, con
         refuse(op, std::string("invalid URL: ") + curl_url_strerror(parsed));
         return op;
     }
-    const std::string scheme = lower(urlPart(transfer->url.get(), CURLUPART_SCHEME));
-    const std::string host = lower(urlPart(transfer->url.get(), CURLUPART_HOST));
-    if (scheme != "https" && scheme != "http") {
-        refuse(op, "unsupported URL scheme " + scheme);
+    if (const std::string why = refusal(transfer->url.get(), false); !why.empty()) {
+        refuse(op, why);
         return op;
     }
-    if (scheme == "http" && !isLoopback(host)) {
-        // The host only: the query may carry identifiers that do not belong in a log.
-        refuse(op, "plain HTTP refused for non-loopback host " + host);
-        return op;
-    }
+    transfer->secure = lower(urlPart(transfer->url.get(), CURLUPART_SCHEME)) == "https";
+    transfer->post = form != nullptr;
 
     transfer->easy = curl_easy_init();
     if (transfer->easy == nullptr) {
@@ -186,10 +206,8 @@ std::shared_ptr<HttpOperation> CurlHttpClient::start(const std::string& url, con
     set(CURLOPT_TIMEOUT, timeout);
     set(CURLOPT_CONNECTTIMEOUT, std::min(timeout, maxConnectSeconds));
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    // A secure request must not be bounced onto plain http; a loopback one may go either way.
-    set(CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, maxRedirects);
+    // Redirects are followed here, not by libcurl, so that each target passes the same rule first.
+    set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_USERAGENT, userAgent);
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
     set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
@@ -249,6 +267,20 @@ void CurlHttpClient::complete(CURL* easy, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     op.status = status;
+    char* location = nullptr;
+    if (result == CURLE_OK && !transfer->tooLarge && isRedirect(status) &&
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr &&
+        *location != '\0') {
+        std::string error;
+        if (follow(*transfer, location, status, error)) {
+            running_.push_back(std::move(transfer));
+            return;
+        }
+        op.body.clear(); // the redirect's own body is no answer
+        op.error = error;
+        op.done = true;
+        return;
+    }
     if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         op.body.clear();
         op.error = "response body too large";
@@ -262,6 +294,45 @@ void CurlHttpClient::complete(CURL* easy, CURLcode result) {
         op.ok = true;
     }
     op.done = true;
+}
+
+bool CurlHttpClient::follow(Transfer& transfer, const std::string& location, long status,
+                            std::string& error) {
+    if (transfer.redirects >= maxRedirects) {
+        error = "too many redirects";
+        return false;
+    }
+    UrlHandle next(curl_url());
+    if (!next || curl_url_set(next.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
+        error = "invalid redirect address";
+        return false;
+    }
+    if (const std::string why = refusal(next.get(), transfer.secure); !why.empty()) {
+        error = "redirect refused: " + why;
+        Log::error("HTTP request refused: " + Log::excerpt(error));
+        return false;
+    }
+    transfer.secure = transfer.secure || lower(urlPart(next.get(), CURLUPART_SCHEME)) == "https";
+    CURLcode rc = curl_easy_setopt(transfer.easy, CURLOPT_CURLU, next.get());
+    // As browsers do (and libcurl would), 301, 302 and 303 turn a POST into a GET; 307 and 308 keep it.
+    if (rc == CURLE_OK && transfer.post && status <= 303) {
+        rc = curl_easy_setopt(transfer.easy, CURLOPT_HTTPGET, 1L);
+        transfer.post = false;
+    }
+    if (rc != CURLE_OK) {
+        error = curl_easy_strerror(rc);
+        return false;
+    }
+    // libcurl reads the new address from here on; the old one may go.
+    transfer.url = std::move(next);
+    transfer.op->body.clear();
+    ++transfer.redirects;
+    const CURLMcode added = curl_multi_add_handle(multi_, transfer.easy);
+    if (added != CURLM_OK) {
+        error = curl_multi_strerror(added);
+        return false;
+    }
+    return true;
 }
 
 bool CurlHttpClient::busy() const {

@@ -14,8 +14,10 @@ namespace qb {
 // resolve names on a helper thread of its own, but no thread of ours is involved.
 //
 // Policy: https with certificate checks as libcurl ships them; plain http only to a loopback host
-// (127.0.0.1, [::1], localhost); at most 3 redirects, and an https request never follows a redirect to
-// plain http. A request the policy refuses fails at the next poll() without any network traffic.
+// (127.0.0.1, [::1], localhost). Redirects (at most 3) are followed by this client, each target judged by the
+// same rule before it is fetched; once a request is on https it never goes on over plain http. A request
+// the policy refuses fails at the next poll() without any network traffic; a refused redirect fails it
+// without fetching the target.
 // A 2xx status is success; any other status, a time-out, a refused connection, a broken transfer or a
 // body over 1 MiB fails with an error text.
 //
@@ -45,6 +47,8 @@ class CurlHttpClient final : public HttpClient {
     void fail(const std::shared_ptr<HttpOperation>& op, std::string error);
     void refuse(const std::shared_ptr<HttpOperation>& op, const std::string& error);
     void complete(CURL* easy, CURLcode result);
+    // Points the finished transfer at its redirect's target and starts it again, if the rule allows.
+    bool follow(Transfer& transfer, const std::string& location, long status, std::string& error);
 
     CURLM* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> running_;
