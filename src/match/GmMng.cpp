@@ -11,6 +11,7 @@
 #include "shell/DataMng.h"
 #include "shell/UiMng.h"
 
+#include <cmath>
 #include <utility>
 
 namespace qb {
@@ -143,7 +144,11 @@ void GmMng::update(float dt) {
     }
     ScrTime += dt;
     Functions::DispNumberZero(static_cast<int>(ScrTime), 4, TimeDigs, UiMng::gameNums);
-    scene().requestFrames();
+    // The solo boards show the clock's whole seconds, so the next frame is due when the shown second
+    // changes; the two-sided board does not show it and waits for taps.
+    if (StgNo != 2) {
+        scene().requestFrameIn(std::floor(ScrTime) + 1.0 - ScrTime);
+    }
 }
 
 void GmMng::FindCtr() {

@@ -96,6 +96,13 @@ const OptionSpec optionTable[] = {
      [](AppOptions& o, const std::string&) { return setSwitch(o.headless); }},
     {"script", "FILE", "run the steps of a script file, then exit (0: all passed, 1: one failed)",
      [](AppOptions& o, const std::string& v) { return setText(o.script, v); }},
+    {"pace", "host|script",
+     "how a --script steps the app: script draws every 1/60 s frame (default), host only the frames the "
+     "window would draw, and its screenshots show the frame last drawn",
+     [](AppOptions& o, const std::string& v) {
+         o.hostPacing = v == "host";
+         return v == "host" || v == "script";
+     }},
     {"config", "FILE", "JSON file of configuration values, merged over the built-in ones",
      [](AppOptions& o, const std::string& v) { return setText(o.configFile, v); }},
     {"publisher-url", "URL", "address of the publisher's information server",

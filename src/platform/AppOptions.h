@@ -28,6 +28,8 @@ struct AppOptions {
     bool hasSeed = false;
     std::uint64_t seed = 0;
     bool headless = false;
+    // A script steps the app as the window does: a frame only when something is due (--pace host).
+    bool hostPacing = false;
     std::string script;
     std::string configFile;
     std::string publisherUrl;

@@ -94,7 +94,25 @@ void Engine::handleInput() {
     }
 }
 
-void Engine::frame(float dt) {
+void Engine::requestCapture(const std::string& path) {
+    if (!captureShown_) {
+        capturePath_ = path;
+        return;
+    }
+    if (services_.renderer == nullptr) {
+        Log::error("No renderer: cannot capture " + path);
+        lastCaptureOk_ = false;
+        return;
+    }
+    lastCaptureOk_ = services_.renderer->render(drawList_, path);
+}
+
+std::vector<DrawItem> Engine::currentDrawList() {
+    scene_->layout();
+    return scene_->buildDrawList();
+}
+
+void Engine::frame(float dt, bool draw) {
     dt_ = std::clamp(dt, 0.0F, maxFrameStep);
     // Under a full-screen ad the game's clock stands still with the game.
     if (!scene_->held()) {
@@ -118,7 +136,26 @@ void Engine::frame(float dt) {
         scene_->routines().step(time_, frame_);
     }
     scene_->layout();
+    if (draw) {
+        drawFrame();
+    }
+    // What changes after the drawing is shown by the next frame, which is therefore due at once.
+    if (!scene_->held() && scene_->routines().endOfFrame()) {
+        redrawDue_ = true;
+    }
+    if (scene_->flushDestroyed()) {
+        redrawDue_ = true;
+    }
+    // A pressed object that went away must not receive a later release.
+    if (pressed_ != nullptr && !scene_->isAlive(pressed_)) {
+        pressed_ = nullptr;
+    }
+}
+
+void Engine::drawFrame() {
     drawList_ = scene_->buildDrawList();
+    ++framesDrawn_;
+    redrawDue_ = false;
     if (services_.renderer != nullptr) {
         const std::string capture = capturePath_;
         capturePath_.clear();
@@ -131,14 +168,6 @@ void Engine::frame(float dt) {
         capturePath_.clear();
         lastCaptureOk_ = false;
     }
-    if (!scene_->held()) {
-        scene_->routines().endOfFrame();
-    }
-    scene_->flushDestroyed();
-    // A pressed object that went away must not receive a later release.
-    if (pressed_ != nullptr && !scene_->isAlive(pressed_)) {
-        pressed_ = nullptr;
-    }
 }
 
 void Engine::setPaused(bool paused) {
@@ -146,6 +175,12 @@ void Engine::setPaused(bool paused) {
         return;
     }
     paused_ = paused;
+    if (paused) {
+        ++suspensions_;
+    } else {
+        // Whatever the pause calls changed, and the window coming back, want a fresh picture.
+        redrawDue_ = true;
+    }
     // A held game is paused already, its sound too, until the ad over it closes.
     if (services_.audio != nullptr && !scene_->held()) {
         services_.audio->pauseAll(paused);
@@ -166,18 +201,18 @@ void Engine::shutdown() {
 }
 
 bool Engine::needsFrames() const {
-    return inputPending_ || !capturePath_.empty() || scene_->animating() ||
+    return inputPending_ || redrawDue_ || !capturePath_.empty() || scene_->animating() ||
            (services_.http != nullptr && services_.http->busy());
 }
 
 double Engine::secondsUntilDue() const {
     const bool held = scene_->held();
-    if (inputPending_ || !capturePath_.empty() || (!held && scene_->tweens().active()) ||
+    if (inputPending_ || redrawDue_ || !capturePath_.empty() || (!held && scene_->tweens().active()) ||
         scene_->framesRequested()) {
         return 0.0;
     }
     double wait = std::numeric_limits<double>::infinity();
-    const double due = held ? wait : scene_->routines().nextDueTime();
+    const double due = std::min(held ? wait : scene_->routines().nextDueTime(), scene_->frameDueAt());
     if (!std::isinf(due)) {
         wait = std::max(0.0, due - time_);
     }

@@ -71,8 +71,9 @@ class Engine {
 
     void setScreenSize(int width, int height);
 
-    // One frame of `dt` seconds (capped at maxFrameStep).
-    void frame(float dt);
+    // One frame of `dt` seconds (capped at maxFrameStep). A host catching its clock up over several frames
+    // draws only the last: `draw` false skips the drawing (a capture waits for the next drawn frame).
+    void frame(float dt, bool draw = true);
 
     // Input, in device pixels; handled at the start of the next frame.
     void pointerDown(float px, float py);
@@ -88,19 +89,30 @@ class Engine {
     // Runs the quit calls once.
     void shutdown();
 
-    // The next drawn frame is written to this PNG file.
-    void requestCapture(const std::string& path) { capturePath_ = path; }
+    // The next drawn frame is written to this PNG file; when captures show the shown frame, the last drawn
+    // frame is written at once, as the person at the window sees it, and no frame is made due.
+    void requestCapture(const std::string& path);
+    void setCaptureShownFrame(bool shown) { captureShown_ = shown; }
     [[nodiscard]] bool lastCaptureOk() const { return lastCaptureOk_; }
 
     [[nodiscard]] double time() const { return time_; }
     [[nodiscard]] float deltaTime() const { return dt_; }
     [[nodiscard]] long frameCount() const { return frame_; }
+    // Frames drawn (and so shown by a window) so far.
+    [[nodiscard]] long framesDrawn() const { return framesDrawn_; }
+    // Times the app was sent to the background so far.
+    [[nodiscard]] long suspensions() const { return suspensions_; }
+    // Input waits for the next frame.
+    [[nodiscard]] bool inputPending() const { return inputPending_; }
     // Something will change without input: the host may otherwise sleep until the next event.
     [[nodiscard]] bool needsFrames() const;
     [[nodiscard]] double secondsUntilDue() const;
 
     [[nodiscard]] Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const;
+    // What the last drawn frame showed.
     [[nodiscard]] const std::vector<DrawItem>& lastDrawList() const { return drawList_; }
+    // What a frame drawn now would show (the scene laid out as it stands, no frame run).
+    [[nodiscard]] std::vector<DrawItem> currentDrawList();
 
     // Optional platform services (share sheet, leaderboard, review, tracking, web view, ad SDKs), keyed by
     // their interface type. The host installs them; tests install scripted ones. Null when not installed.
@@ -129,6 +141,7 @@ class Engine {
         float y;
     };
     void handleInput();
+    void drawFrame();
 
     EngineServices services_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> servicesByType_;
@@ -147,12 +160,18 @@ class Engine {
     bool quitRequested_ = false;
     bool shutDown_ = false;
     bool inputPending_ = false;
+    // The scene changed after the last drawing (a screen destroyed at the end of the frame, a routine
+    // resumed there, the app resumed): the picture shown is out of date until the next drawn frame.
+    bool redrawDue_ = false;
+    bool captureShown_ = false;
     std::string capturePath_;
     bool lastCaptureOk_ = false;
     std::vector<DrawItem> drawList_;
     double time_ = 0.0;
     float dt_ = 0.0F;
     long frame_ = 0;
+    long framesDrawn_ = 0;
+    long suspensions_ = 0;
 };
 
 } // namespace qb

@@ -2,6 +2,7 @@
 
 #include "platform/DrawItem.h"
 #include "platform/Math.h"
+#include "platform/Picture.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +23,13 @@ class Renderer {
     // Returns false if the capture failed.
     virtual bool render(const std::vector<DrawItem>& items, const std::string& capturePath) = 0;
     // Laid-out size in pixels of a text at a font size, wrapped at `wrapWidth` pixels (0 = no wrap).
-    [[nodiscard]] virtual Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const = 0;
+    [[nodiscard]] virtual Vec2 measureText(const std::string& text, float fontPixels,
+                                           float wrapWidth) const = 0;
+
+    // Draws the items as render() does and hands back the pixels; false where this renderer keeps none.
+    virtual bool drawPicture(const std::vector<DrawItem>& /*items*/, Picture& /*out*/) { return false; }
+    // Reads a PNG file into pixels; false (with a log line) when it cannot.
+    virtual bool readPicture(const std::string& /*path*/, Picture& /*out*/) const { return false; }
 };
 
 // Estimates text size without a font; for tests and runs that draw nothing.

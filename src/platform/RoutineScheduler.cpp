@@ -122,13 +122,16 @@ void RoutineScheduler::step(double now, long frame) {
     reap();
 }
 
-void RoutineScheduler::endOfFrame() {
+bool RoutineScheduler::endOfFrame() {
+    bool resumed = false;
     for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
         if (!(*it)->cancelled) {
+            resumed = resumed || ready(promiseOf((*it)->current).wait, Phase::EndOfFrame);
             drive(**it, Phase::EndOfFrame);
         }
     }
     reap();
+    return resumed;
 }
 
 void RoutineScheduler::reap() {
@@ -184,13 +187,25 @@ bool RoutineScheduler::hasOwner(const Component* owner) const {
     return false;
 }
 
+bool RoutineScheduler::dueNow(const RoutineWait& w) {
+    switch (w.kind) {
+    case RoutineWait::Kind::Child:
+        return false;
+    case RoutineWait::Kind::Flag:
+        // A flag raised after the frame's routine pass (at the end of the frame, by a destroyed object)
+        // is only seen by the next frame.
+        return w.flag == nullptr || *w.flag;
+    default:
+        return true;
+    }
+}
+
 bool RoutineScheduler::hasPendingWork() const {
     for (const auto& t : tasks_) {
         if (t->cancelled) {
             continue;
         }
-        const auto k = promiseOf(t->current).wait.kind;
-        if (k != RoutineWait::Kind::Flag && k != RoutineWait::Kind::Child) {
+        if (dueNow(promiseOf(t->current).wait)) {
             return true;
         }
     }
@@ -206,7 +221,7 @@ double RoutineScheduler::nextDueTime() const {
         const auto& w = promiseOf(t->current).wait;
         if (w.kind == RoutineWait::Kind::Seconds) {
             due = std::min(due, w.until);
-        } else if (w.kind != RoutineWait::Kind::Flag && w.kind != RoutineWait::Kind::Child) {
+        } else if (dueNow(w)) {
             due = std::min(due, now_);
         }
     }

@@ -38,8 +38,8 @@ class RoutineScheduler {
     void beginFrame(double now, long frame);
     // Resumes everything whose wait is over (time, flags, next-frame waits).
     void step(double now, long frame);
-    // Resumes the routines waiting for the end of the frame.
-    void endOfFrame();
+    // Resumes the routines waiting for the end of the frame; returns whether there were any.
+    bool endOfFrame();
 
     [[nodiscard]] double now() const { return now_; }
     [[nodiscard]] long frame() const { return frame_; }
@@ -53,6 +53,8 @@ class RoutineScheduler {
     enum class Phase { Frame, EndOfFrame };
     void drive(RoutineTask& task, Phase phase);
     [[nodiscard]] bool ready(const RoutineWait& w, Phase phase) const;
+    // The wait ends without outside input by the next frame (a timed wait ends at its time).
+    [[nodiscard]] static bool dueNow(const RoutineWait& w);
     void reap();
 
     std::list<std::unique_ptr<RoutineTask>> tasks_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qb {
 
@@ -189,7 +190,8 @@ void Scene::destroyNow(SceneObject& obj) {
     }
 }
 
-void Scene::flushDestroyed() {
+bool Scene::flushDestroyed() {
+    const bool any = !pendingDestroy_.empty();
     while (!pendingDestroy_.empty()) {
         std::vector<SceneObject*> batch;
         batch.swap(pendingDestroy_);
@@ -200,6 +202,7 @@ void Scene::flushDestroyed() {
             }
         }
     }
+    return any;
 }
 
 SceneObject* Scene::findQuiet(const std::string& name) const {
@@ -277,6 +280,7 @@ void Scene::runStarts() {
 
 void Scene::runUpdates(float dt) {
     framesRequested_ = false;
+    frameDueAt_ = std::numeric_limits<double>::infinity();
     std::vector<Component*> list;
     collectActive(*root_, list);
     for (Component* c : list) {
@@ -422,7 +426,8 @@ std::vector<DrawItem> Scene::buildDrawList() const {
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeSelf()) {
+        // A screen that goes at the end of this frame is not in the picture of this frame.
+        if (!o->activeSelf() || o->destroyRequested()) {
             continue;
         }
         if (o->image && o->image->enabled && o->image->color.a > 0.0F &&
@@ -506,11 +511,16 @@ bool Scene::runsNow(const SceneObject& obj) const {
     return false;
 }
 
+void Scene::requestFrameIn(double seconds) {
+    frameDueAt_ = std::min(frameDueAt_, engine_->time() + std::max(0.0, seconds));
+}
+
 bool Scene::animating() const {
+    const bool asked = framesRequested_ || !std::isinf(frameDueAt_);
     if (held()) {
-        return framesRequested_;
+        return asked;
     }
-    return tweens_.active() || routines_.hasPendingWork() || framesRequested_;
+    return tweens_.active() || routines_.hasPendingWork() || asked;
 }
 
 } // namespace qb

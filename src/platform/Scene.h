@@ -6,6 +6,7 @@
 #include "platform/SceneObject.h"
 #include "platform/TweenRunner.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ class Scene {
     void runStarts();
     void runUpdates(float dt);
     void layout();
-    void flushDestroyed();
+    // Returns whether anything was destroyed.
+    bool flushDestroyed();
 
     // Components that may run now (see hold) hear the pause.
     void broadcastPause(bool paused);
@@ -82,8 +84,13 @@ class Scene {
     // Something will change on its own: a tween, a routine due, or a component that asked for frames.
     [[nodiscard]] bool animating() const;
     void requestFrames() { framesRequested_ = true; }
-    // A component asked for frames in this frame (a running clock, events still to come).
+    // A component asked for frames in this frame (events still to come).
     [[nodiscard]] bool framesRequested() const { return framesRequested_; }
+    // One frame `seconds` from now on the engine's clock (a clock display's next second); asked again in
+    // every frame that still needs it. The earliest request of a frame wins.
+    void requestFrameIn(double seconds);
+    // The engine time of the requested frame; infinity when none was asked for.
+    [[nodiscard]] double frameDueAt() const { return frameDueAt_; }
 
   private:
     template <class F> void forEachComponent(SceneObject& obj, bool activeOnly, F&& f);
@@ -100,6 +107,7 @@ class Scene {
     TweenRunner tweens_;
     std::vector<SceneObject*> pendingDestroy_;
     bool framesRequested_ = false;
+    double frameDueAt_ = std::numeric_limits<double>::infinity();
     int holds_ = 0;
     bool tearingDown_ = false;
 };

@@ -2,13 +2,15 @@
 
 #include "ads/AdScriptCommands.h"
 #include "match/MatchScriptCommands.h"
+#include "platform/PacingScriptSteps.h"
 #include "shell/ShellScriptCommands.h"
 
 namespace qb {
 
 std::vector<ScriptRunner::AddedStep> gameScriptSteps() {
     std::vector<ScriptRunner::AddedStep> steps;
-    for (const auto* part : {&matchScriptSteps(), &adScriptSteps(), &shellScriptSteps()}) {
+    for (const auto* part :
+         {&matchScriptSteps(), &adScriptSteps(), &shellScriptSteps(), &pacingScriptSteps()}) {
         steps.insert(steps.end(), part->begin(), part->end());
     }
     return steps;

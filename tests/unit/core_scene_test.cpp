@@ -3,10 +3,12 @@
 #include "platform/Log.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/NullAudio.h"
+#include "platform/Renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,68 @@ TEST_F(SceneTest, DestroyMidFrameTakesEffectAtTheEndOfTheFrameWithTheSubtree) {
     EXPECT_EQ(engine->scene().findQuiet("B"), nullptr);
     EXPECT_EQ(engine->scene().findQuiet("BChild"), nullptr);
     EXPECT_NE(engine->scene().findQuiet("A"), nullptr);
+}
+
+TEST_F(SceneTest, AScreenClosedInAFrameIsNotInItsPictureAndTheNextFrameIsDue) {
+    SceneObject* under = load("Under", R"({"nodes":[{"path":"","image":{"src":"pic@2x"}}]})");
+    SceneObject* closer = load("Closer", R"({"nodes":[{"path":"","components":[{"type":"Probe"}]}]})");
+    SceneObject* over = load("Over", R"({"nodes":[{"path":"","image":{"src":"pic@2x","sort":5}},
+                                                  {"path":"Kid","image":{"src":"pic@2x"}}]})");
+    ASSERT_TRUE(under != nullptr && closer != nullptr && over != nullptr);
+    engine->frame(1.0F / 60.0F);
+    ASSERT_EQ(engine->lastDrawList().size(), 3U);
+    EXPECT_TRUE(std::isinf(engine->secondsUntilDue()));
+
+    closer->getComponent<Probe>()->destroyOnUpdate = over;
+    engine->frame(1.0F / 60.0F);
+    EXPECT_EQ(engine->lastDrawList().size(), 1U) << "the closed screen, subtree and all, is left out";
+    // Its end ran after the drawing: a host must draw again before it sleeps.
+    EXPECT_EQ(engine->secondsUntilDue(), 0.0);
+    engine->frame(1.0F / 60.0F);
+    EXPECT_TRUE(std::isinf(engine->secondsUntilDue()));
+}
+
+// Keeps the item counts of the frames it is asked to draw and the files it writes.
+class CountingRenderer final : public Renderer {
+  public:
+    bool render(const std::vector<DrawItem>& items, const std::string& capturePath) override {
+        drawn.push_back(items.size());
+        captures.push_back(capturePath);
+        return true;
+    }
+    [[nodiscard]] Vec2 measureText(const std::string&, float, float) const override { return {}; }
+    std::vector<std::size_t> drawn;
+    std::vector<std::string> captures;
+};
+
+TEST_F(SceneTest, AScreenshotOfTheShownFrameIsTheLastDrawnOneAndMakesNoFrameDue) {
+    CountingRenderer renderer;
+    EngineServices s;
+    s.settings = &store;
+    s.audio = &audio;
+    s.renderer = &renderer;
+    engine = std::make_unique<Engine>(s, 1);
+    engine->setScreenSize(720, 1280);
+    engine->images().add("pic@2x", 200, 200);
+    SceneObject* root = load("Screen", R"({"nodes":[{"path":"","image":{"src":"pic@2x"}},
+        {"path":"Later","active":false,"image":{"src":"pic@2x"}}]})");
+    ASSERT_NE(root, nullptr);
+    engine->frame(1.0F / 60.0F);
+    root->findPath("Later")->setActive(true); // not drawn yet
+
+    engine->setCaptureShownFrame(true);
+    engine->requestCapture("shown.png");
+    EXPECT_TRUE(engine->lastCaptureOk());
+    EXPECT_EQ(renderer.captures.back(), "shown.png");
+    EXPECT_EQ(renderer.drawn.back(), 1U) << "the capture shows what the window shows";
+    EXPECT_TRUE(std::isinf(engine->secondsUntilDue()));
+
+    engine->setCaptureShownFrame(false);
+    engine->requestCapture("next.png");
+    EXPECT_EQ(engine->secondsUntilDue(), 0.0);
+    engine->frame(1.0F / 60.0F);
+    EXPECT_EQ(renderer.captures.back(), "next.png");
+    EXPECT_EQ(renderer.drawn.back(), 2U) << "a capture of the next frame draws the scene as it stands";
 }
 
 TEST_F(SceneTest, TapGoesToTheFrontMostEnabledColliderBySortOrderNotCreationOrder) {

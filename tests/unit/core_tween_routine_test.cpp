@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,25 @@ TEST_F(TweenRoutineTest, EndOfFrameResumesAfterDrawingAndWaitUntilAfterTheFlag) 
     frames(1);
     ASSERT_EQ(host->resumedAt.size(), 1U);
     EXPECT_EQ(host->resumedAt[0], set + 1);
+}
+
+TEST_F(TweenRoutineTest, WhatARoutineChangesAfterTheDrawingMakesTheNextFrameDue) {
+    ASSERT_TRUE(std::isinf(engine->secondsUntilDue()));
+    host->startRoutine(host->endOfFrame());
+    frames(1); // resumed after this frame's drawing
+    EXPECT_EQ(engine->secondsUntilDue(), 0.0);
+    frames(1);
+    EXPECT_TRUE(std::isinf(engine->secondsUntilDue()));
+
+    // A flag raised outside the routine pass is seen by the next frame, which is therefore due.
+    host->startRoutine(host->untilFlag());
+    frames(1);
+    EXPECT_TRUE(std::isinf(engine->secondsUntilDue()));
+    host->flag = true;
+    EXPECT_EQ(engine->secondsUntilDue(), 0.0);
+    frames(1);
+    EXPECT_EQ(host->resumedAt.size(), 1U);
+    EXPECT_TRUE(std::isinf(engine->secondsUntilDue()));
 }
 
 TEST_F(TweenRoutineTest, RoutinesEndWithTheirObjectAndReleaseTheirLocals) {

@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlHost.h"
 
 #include "platform/Engine.h"
+#include "platform/FramePacer.h"
 #include "platform/Log.h"
 #include "platform/ScriptRunner.h"
+#include "platform/SimulatedHost.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "platform/sdl/DesktopPlatform.h"
 #include "platform/sdl/SdlAudio.h"
@@ -26,8 +28,6 @@
 namespace qb {
 
 namespace {
-
-constexpr float frameSeconds = 1.0F / 60.0F;
 
 double nowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -335,8 +335,7 @@ void SdlHost::present() {
     SDL_RenderPresent(windowRenderer_);
 }
 
-void SdlHost::stepFrame(float dt) {
-    engine_->frame(dt);
+void SdlHost::presentFrame() {
     present();
     if (!firstFrameLogged_ && renderer_->framesDrawn() > 0) {
         firstFrameLogged_ = true;
@@ -352,8 +351,7 @@ void SdlHost::stepFrame(float dt) {
 }
 
 void SdlHost::runInteractive() {
-    double last = nowSeconds();
-    bool resumed = true;
+    FramePacer pacer(*engine_);
     while (!engine_->quitRequested()) {
         if (engine_->paused()) {
             // A suspended phone app gets no frames: sleep until something happens to the window.
@@ -362,15 +360,12 @@ void SdlHost::runInteractive() {
                 handleEvent(e);
             }
             pumpEvents();
-            resumed = true;
             continue;
         }
-        const double due = engine_->secondsUntilDue();
-        bool idleForever = false;
-        if (due > frameSeconds) {
-            // Nothing changes the picture before `due` (or ever): wait for input or that moment.
-            idleForever = std::isinf(due);
-            const int timeoutMs = idleForever ? -1 : static_cast<int>(std::ceil(due * 1000.0));
+        const double wait = pacer.waitBeforeFrame();
+        if (wait > 0.0) {
+            // Nothing changes the picture before then (or ever): wait for input or that moment.
+            const int timeoutMs = std::isinf(wait) ? -1 : static_cast<int>(std::ceil(wait * 1000.0));
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, timeoutMs) != 0) {
                 handleEvent(e);
@@ -381,25 +376,12 @@ void SdlHost::runInteractive() {
             continue;
         }
         const double now = nowSeconds();
-        double elapsed = now - last;
-        last = now;
-        if (resumed || idleForever) {
-            // Time spent suspended or with nothing scheduled moves nothing on.
-            elapsed = frameSeconds;
-            resumed = false;
-        }
-        // After an idle wait for a routine's due time, catch the clock up in capped steps so the wait lasts
-        // what it says.
-        while (elapsed > static_cast<double>(Engine::maxFrameStep)) {
-            engine_->frame(Engine::maxFrameStep);
-            elapsed -= static_cast<double>(Engine::maxFrameStep);
-        }
-        stepFrame(static_cast<float>(elapsed));
+        pacer.runFrames(now, [this] { presentFrame(); });
         if (window_ != nullptr && windowRenderer_ != nullptr) {
             // Without vsync, cap at 60 frames a second so a running clock never spins a core.
             const double spent = nowSeconds() - now;
-            if (spent < frameSeconds) {
-                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+            if (spent < FramePacer::frameSeconds) {
+                SDL_Delay(static_cast<Uint32>((FramePacer::frameSeconds - spent) * 1000.0));
             }
         }
     }
@@ -410,10 +392,22 @@ int SdlHost::runScript(ScriptRunner& runner, const std::string& path) {
     if (window_ != nullptr) {
         runner.setRealTime(true);
     }
-    runner.setFrameDriver([this](float dt) {
-        pumpEvents();
-        stepFrame(dt);
-    });
+    std::unique_ptr<SimulatedHost> paced;
+    if (options_.hostPacing) {
+        // The window's own loop on the script's clock: frames only when due, screenshots of what is shown.
+        engine_->setCaptureShownFrame(true);
+        paced = std::make_unique<SimulatedHost>(*engine_, [this] { presentFrame(); });
+        runner.setFrameDriver([this, &paced](float dt) {
+            pumpEvents();
+            paced->advance(dt);
+        });
+    } else {
+        runner.setFrameDriver([this](float dt) {
+            pumpEvents();
+            engine_->frame(dt);
+            presentFrame();
+        });
+    }
     const ScriptRunner::Result result = runner.runFile(path);
     engine_->shutdown();
     if (!result.ok) {

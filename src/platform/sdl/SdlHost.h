@@ -37,7 +37,7 @@ class SdlHost {
     bool init(const std::string& contentDir, std::string& error);
     Engine& engine() { return *engine_; }
 
-    // Plays until the app quits. Sleeps whenever nothing can change the picture.
+    // Plays until the app quits: a frame only when something is due (FramePacer), asleep in between.
     void runInteractive();
     // Drives a script: on the simulated clock headless, in real time in a window. Returns the exit code.
     int runScript(ScriptRunner& runner, const std::string& path);
@@ -49,7 +49,8 @@ class SdlHost {
     void present();
     void updateLetterbox();
     [[nodiscard]] SDL_FPoint windowToDevice(float wx, float wy) const;
-    void stepFrame(float dt);
+    // After a drawn frame: shows it in the window.
+    void presentFrame();
 
     AppOptions options_;
     bool sdlStarted_ = false;

@@ -255,6 +255,59 @@ bool SdlRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     if (onlyCaptures_ && capturePath.empty()) {
         return true;
     }
+    draw(items);
+    if (capturePath.empty()) {
+        return true;
+    }
+    if (IMG_SavePNG(surface_, capturePath.c_str()) != 0) {
+        Log::error("Cannot write the screen capture " + capturePath + ": " + IMG_GetError());
+        return false;
+    }
+    Log::info("Screen captured to " + capturePath);
+    return true;
+}
+
+bool SdlRenderer::drawPicture(const std::vector<DrawItem>& items, Picture& out) {
+    if (renderer_ == nullptr) {
+        return false;
+    }
+    draw(items);
+    out.width = surface_->w;
+    out.height = surface_->h;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+        std::copy(row, row + out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+    }
+    return true;
+}
+
+bool SdlRenderer::readPicture(const std::string& path, Picture& out) const {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        Log::error("Cannot read the picture " + path + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr) {
+        Log::error("Cannot convert the picture " + path + ": " + SDL_GetError());
+        return false;
+    }
+    out.width = argb->w;
+    out.height = argb->h;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        std::copy(row, row + out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+    }
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+void SdlRenderer::draw(const std::vector<DrawItem>& items) {
     if (!markHidden(items)) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -279,15 +332,6 @@ bool SdlRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     SDL_RenderFlush(renderer_);
     ++framesDrawn_;
     lastDrawnAt_ = std::chrono::steady_clock::now();
-    if (capturePath.empty()) {
-        return true;
-    }
-    if (IMG_SavePNG(surface_, capturePath.c_str()) != 0) {
-        Log::error("Cannot write the screen capture " + capturePath + ": " + IMG_GetError());
-        return false;
-    }
-    Log::info("Screen captured to " + capturePath);
-    return true;
 }
 
 } // namespace qb

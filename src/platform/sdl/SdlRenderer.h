@@ -32,6 +32,8 @@ class SdlRenderer final : public Renderer {
     [[nodiscard]] bool ok() const { return renderer_ != nullptr; }
     bool render(const std::vector<DrawItem>& items, const std::string& capturePath) override;
     [[nodiscard]] Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const override;
+    bool drawPicture(const std::vector<DrawItem>& items, Picture& out) override;
+    bool readPicture(const std::string& path, Picture& out) const override;
 
     // Headless runs draw only the frames that are captured: nobody sees the others, and drawing a tall
     // phone screen in software costs tens of milliseconds a frame.
@@ -51,6 +53,7 @@ class SdlRenderer final : public Renderer {
         bool drawn = false;
     };
 
+    void draw(const std::vector<DrawItem>& items);
     void drawImage(const DrawItem& item);
     void drawRect(const DrawItem& item);
     void drawText(const DrawItem& item);
