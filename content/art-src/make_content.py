@@ -3,7 +3,8 @@
 
 Pictures: SVG written to content/art-src/svg/, rendered by rsvg-convert with
 only the bundled font visible (so the result does not depend on the
-machine's fonts). Sounds: synthesised to WAV, encoded by oggenc with a fixed
+machine's fonts), then stored again by optipng with every row unfiltered (see
+store_unfiltered). Sounds: synthesised to WAV, encoded by oggenc with a fixed
 stream serial so that the files are byte-for-byte reproducible.
 
 Usage: make_content.py [images|sounds|all] [name-filter]
@@ -43,6 +44,16 @@ def density(rel):
     return 2 if rel.endswith("@2x.png") else 1
 
 
+def store_unfiltered(png):
+    """Stores the same pixels with PNG row filter 0 (none) in place of rsvg-convert's adaptive filters.
+
+    Undoing the costly filters (Paeth, average) is most of libpng's work when the game decodes a picture,
+    and for these flat drawings the unfiltered rows also compress smaller. Colour type and bit depth are
+    kept, so the game decodes every picture to the same pixel format as before.
+    """
+    subprocess.run(["optipng", "-quiet", "-f0", "-nc", "-nb", "-np", "-o2", png], check=True)
+
+
 def render(items, filt):
     env = font_env()
     for rel, w, h, doc in items:
@@ -57,6 +68,7 @@ def render(items, filt):
         k = density(rel)
         subprocess.run(["rsvg-convert", "-w", str(int(w * k)), "-h", str(int(h * k)), "-o", png, svg_path],
                        check=True, env=env)
+        store_unfiltered(png)
         print("  %-40s %4dx%-4d" % (rel, w * k, h * k))
 
 
