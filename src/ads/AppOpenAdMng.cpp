@@ -59,7 +59,11 @@ void AppOpenAdMng::Init() {
     }
     consentStarted_ = true;
     sdk().updateConsentInfo(consentParams,
-                            [this](const std::optional<AdError>& error) { OnConsentInfoUpdated(error); });
+                            [this, alive = std::weak_ptr<bool>(alive_)](const std::optional<AdError>& error) {
+                                if (!alive.expired()) {
+                                    OnConsentInfoUpdated(error);
+                                }
+                            });
 }
 
 void AppOpenAdMng::OnConsentInfoUpdated(const std::optional<AdError>& consentError) {
@@ -69,7 +73,11 @@ void AppOpenAdMng::OnConsentInfoUpdated(const std::optional<AdError>& consentErr
         return;
     }
     sdk().loadAndShowConsentFormIfRequired(
-        [this](const std::optional<AdError>& formError) { OnConsentFormDismissed(formError); });
+        [this, alive = std::weak_ptr<bool>(alive_)](const std::optional<AdError>& formError) {
+            if (!alive.expired()) {
+                OnConsentFormDismissed(formError);
+            }
+        });
 }
 
 void AppOpenAdMng::OnConsentFormDismissed(const std::optional<AdError>& formError) {
@@ -82,7 +90,10 @@ void AppOpenAdMng::OnConsentFormDismissed(const std::optional<AdError>& formErro
         chainStopped();
         return;
     }
-    sdk().initialize([this] {
+    sdk().initialize([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) {
+            return;
+        }
         isInitialized = true;
         if (CmnMng::mng != nullptr) {
             CmnMng::mng->InitializedAds();
@@ -103,7 +114,11 @@ void AppOpenAdMng::InitAppOpen() {
         return;
     }
     appOpenStarted_ = true;
-    appStateHandle_ = sdk().subscribeAppState([this](AppState state) { OnAppStateChanged(state); });
+    appStateHandle_ = sdk().subscribeAppState([this, alive = std::weak_ptr<bool>(alive_)](AppState state) {
+        if (!alive.expired()) {
+            OnAppStateChanged(state);
+        }
+    });
     RequestAppOpen();
 }
 
@@ -116,7 +131,11 @@ void AppOpenAdMng::RequestAppOpen() {
     }
     Log::info("Loading the app open ad.");
     sdk().loadAppOpenAd(AppOpenId, AdRequest{},
-                        [this](std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error) {
+                        [this, alive = std::weak_ptr<bool>(alive_)](std::shared_ptr<AppOpenAd> ad,
+                                                                    const std::optional<AdError>& error) {
+                            if (alive.expired()) {
+                                return;
+                            }
                             if (error || ad == nullptr) {
                                 Log::error("app open ad failed to load an ad with error : " +
                                            (error ? error->message : std::string()));
@@ -137,15 +156,22 @@ void AppOpenAdMng::RegisterAppOpenEventHandlers(const std::shared_ptr<AppOpenAd>
     ad->onAdClicked.emplace_back([] { Log::info("App open ad was clicked."); });
     ad->onAdFullScreenContentOpened.emplace_back(
         [] { Log::info("App open ad full screen content opened."); });
-    ad->onAdFullScreenContentClosed.emplace_back([this] {
+    ad->onAdFullScreenContentClosed.emplace_back([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired()) {
+            return;
+        }
         Log::info("App open ad full screen content closed.");
         RequestAppOpen();
     });
-    ad->onAdFullScreenContentFailed.emplace_back([this](const AdError& error) {
-        Log::error("App open ad failed to open full screen content with error : " + error.message);
-        isBackground = false;
-        willShow = false;
-    });
+    ad->onAdFullScreenContentFailed.emplace_back(
+        [this, alive = std::weak_ptr<bool>(alive_)](const AdError& error) {
+            if (alive.expired()) {
+                return;
+            }
+            Log::error("App open ad failed to open full screen content with error : " + error.message);
+            isBackground = false;
+            willShow = false;
+        });
 }
 
 void AppOpenAdMng::ShowAppOpenAd() {

@@ -47,6 +47,9 @@ class AppOpenAdMng final : public Component {
     int appStateHandle_ = 0;
     bool consentStarted_ = false;
     bool appOpenStarted_ = false;
+    // The SDK keeps this manager's handlers (the ad's among them, which outlives it); each one holds a weak
+    // handle of this and does nothing once the manager is destroyed.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace qb
