@@ -18,7 +18,7 @@ class ComponentRegistry {
         factories_[name] = [] { return std::make_unique<T>(); };
     }
     [[nodiscard]] std::unique_ptr<Component> create(const std::string& name) const;
-    [[nodiscard]] bool has(const std::string& name) const { return factories_.count(name) != 0; }
+    [[nodiscard]] bool has(const std::string& name) const { return factories_.contains(name); }
 
   private:
     std::map<std::string, Factory> factories_;

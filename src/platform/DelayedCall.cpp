@@ -30,7 +30,7 @@ DelayedCall& DelayedCall::after(Scene& scene, const std::string& name, float sec
     auto call = std::make_unique<DelayedCall>();
     call->seconds = seconds;
     call->action = std::move(action);
-    auto& ref = static_cast<DelayedCall&>(obj.addComponent(std::move(call)));
+    DelayedCall& ref = obj.addComponent(std::move(call));
     // The object was activated before it had the component; this runs the component's own start-up.
     scene.activate(obj);
     return ref;

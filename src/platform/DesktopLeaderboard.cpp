@@ -15,7 +15,7 @@ namespace qb {
 void DesktopLeaderboard::submitScore(Engine& engine, const std::string& leaderboardId, std::int64_t score,
                                      Done done) {
     submitted.push_back(Submission{leaderboardId, score});
-    const bool success = !failAll && !leaderboardId.empty() && known.count(leaderboardId) != 0;
+    const bool success = !failAll && !leaderboardId.empty() && known.contains(leaderboardId);
     if (success) {
         const std::string dir = engine.platform().persistentDataPath();
         if (!dir.empty()) {

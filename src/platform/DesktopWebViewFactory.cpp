@@ -9,7 +9,7 @@ namespace qb {
 
 WebView& DesktopWebViewFactory::create(Scene& scene) {
     SceneObject& obj = scene.createObject("WebViewObject");
-    auto& view = static_cast<DesktopWebView&>(obj.addComponent(std::make_unique<DesktopWebView>()));
+    DesktopWebView& view = obj.addComponent(std::make_unique<DesktopWebView>());
     scene.activate(obj);
     return view;
 }

@@ -103,7 +103,9 @@ const Image* ImageLibrary::find(const std::string& name) const {
     return it->second.get();
 }
 
-bool ImageLibrary::has(const std::string& name) const { return images_.count(normalise(name)) != 0; }
+bool ImageLibrary::has(const std::string& name) const {
+    return images_.contains(normalise(name));
+}
 
 std::vector<const Image*> ImageLibrary::folder(const std::string& folderName) const {
     std::vector<const Image*> out;

@@ -22,7 +22,7 @@ class Log {
     // Returns a handle for removeSink.
     static int addSink(Sink sink);
     static void removeSink(int handle);
-    static void setEcho(bool echo);
+    static void setEcho(bool value);
 
     // What a line may quote of data that came from outside (a server's answer, a file's contents): at most
     // about `maxBytes` bytes of it, with control bytes, backslashes and bytes that are not UTF-8 escaped

@@ -2,7 +2,9 @@
 
 namespace qb {
 
-bool MemorySettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool MemorySettingsStore::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
 std::int32_t MemorySettingsStore::getInt(const std::string& key) const {
     auto it = values_.find(key);

@@ -23,7 +23,7 @@ class NullAudio final : public Audio {
     void setVolume(int voice, float volume) override;
     void stop(int voice) override;
     [[nodiscard]] bool playing(int voice) const override;
-    void pauseAll(bool) override {}
+    void pauseAll(bool /*paused*/) override {}
 
     [[nodiscard]] int playCount(const std::string& pathPart) const;
     [[nodiscard]] const Voice* voice(int id) const;

@@ -58,7 +58,7 @@ class [[nodiscard]] Routine {
     [[nodiscard]] bool valid() const { return static_cast<bool>(handle_); }
 
     // Awaiting a routine runs it as a child; the scheduler resumes the parent when it has finished.
-    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    [[nodiscard]] bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     void await_suspend(Handle parentHandle) noexcept;
     void await_resume() const noexcept {}
 
@@ -75,21 +75,21 @@ class [[nodiscard]] Routine {
 // co_await WaitSeconds{0.4F}: resumes on the first frame at which that much game time has passed.
 struct WaitSeconds {
     float seconds = 0.0F;
-    bool await_ready() const noexcept { return false; }
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 // co_await NextFrame{}: resumes in the routine phase of the next frame.
 struct NextFrame {
-    bool await_ready() const noexcept { return false; }
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 // co_await EndOfFrame{}: resumes after this frame's layout and drawing.
 struct EndOfFrame {
-    bool await_ready() const noexcept { return false; }
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
@@ -97,7 +97,7 @@ struct EndOfFrame {
 // co_await WaitUntil{&op->done}: resumes once the flag is true. Keep the flag's owner alive in a named local.
 struct WaitUntil {
     const bool* flag = nullptr;
-    bool await_ready() const noexcept { return flag == nullptr || *flag; }
+    [[nodiscard]] bool await_ready() const noexcept { return flag == nullptr || *flag; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -57,6 +58,12 @@ class SceneObject {
 
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component& addComponent(std::unique_ptr<Component> component);
+    // The same, handing back the component as its own type.
+    template <class T> T& addComponent(std::unique_ptr<T> component) {
+        T& added = *component;
+        addComponent(std::unique_ptr<Component>(std::move(component)));
+        return added;
+    }
     template <class T> [[nodiscard]] T* getComponent() const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {

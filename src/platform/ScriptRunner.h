@@ -27,7 +27,7 @@ class ScriptRunner {
     // A step a game adds: its form, and how to make its command for a runner.
     struct AddedStep {
         ScriptStep step;
-        Command (*make)(ScriptRunner& runner);
+        Command (*make)(ScriptRunner& runner) = nullptr;
     };
     static constexpr float frameStep = 1.0F / 60.0F;
     // Width of the frame that `tap-at` coordinates are given in.
@@ -86,7 +86,7 @@ class ScriptRunner {
     static bool tokenize(const std::string& text, Line& line, std::string& error);
     [[nodiscard]] const ScriptStep* findStep(const std::string& name) const;
     std::string execute(const Line& line);
-    std::string expectSetting(const std::vector<std::string>& args) const;
+    [[nodiscard]] std::string expectSetting(const std::vector<std::string>& args) const;
     std::string expectQuit(double seconds);
     std::string screenshot(const std::string& file);
     std::string waitUntilActive(const std::string& name, double seconds);

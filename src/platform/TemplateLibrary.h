@@ -27,7 +27,7 @@ class TemplateLibrary {
                              std::vector<std::string>& errors);
 
     [[nodiscard]] const Template* find(const std::string& name) const;
-    [[nodiscard]] bool isKnownName(const std::string& name) const { return names_.count(name) != 0; }
+    [[nodiscard]] bool isKnownName(const std::string& name) const { return names_.contains(name); }
     [[nodiscard]] std::vector<std::string> names() const;
 
     // The stored local position of a node, by "Template/node/path". Moving it moves it in every screen
@@ -41,7 +41,7 @@ class TemplateLibrary {
   private:
     SceneObject* build(Scene& scene, const Template& t, SceneObject* parent, const std::string& rootName,
                        std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts, int depth) const;
-    TemplateNode* node(const std::string& ref) const;
+    [[nodiscard]] TemplateNode* node(const std::string& ref) const;
     std::unique_ptr<Template> parse(const std::string& name, const std::string& file, const std::string& text,
                                     const std::string& contentDir, const ImageLibrary& images,
                                     const ComponentRegistry& registry, std::vector<std::string>& errors) const;

@@ -23,7 +23,7 @@ AdSdkHost& AdSdkHost::create(Engine& engine, const std::string& objectName) {
     auto obj = std::make_unique<SceneObject>(scene, objectName);
     // An SDK goes on while its own full-screen ad holds the game.
     obj->runsWhileHeld = true;
-    auto& host = static_cast<AdSdkHost&>(obj->addComponent(std::make_unique<AdSdkHost>()));
+    AdSdkHost& host = obj->addComponent(std::make_unique<AdSdkHost>());
     SceneObject& ref = *obj;
     scene.attach(std::move(obj), nullptr);
     scene.activate(ref);

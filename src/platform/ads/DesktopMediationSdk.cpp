@@ -89,7 +89,7 @@ void DesktopMediationSdk::init(const std::string& appKey, const std::vector<Medi
 }
 
 void DesktopMediationSdk::onApplicationPause(bool paused) {
-    calls.push_back(paused ? "pause true" : "pause false");
+    calls.emplace_back(paused ? "pause true" : "pause false");
 }
 
 void DesktopMediationSdk::loadBanner(MediationBannerSize size, MediationBannerPosition /*position*/,

@@ -18,8 +18,8 @@ class DesktopMediationSdk final : public MediationSdk {
   public:
     // Without options the stand-in reads them from the engine's "adStandIns" configuration when attached.
     DesktopMediationSdk() = default;
-    explicit DesktopMediationSdk(const AdStandInOptions& options)
-        : options_(options), explicitOptions_(true) {}
+    explicit DesktopMediationSdk(AdStandInOptions options)
+        : options_(std::move(options)), explicitOptions_(true) {}
 
     void attach(Engine& engine) override;
     void setMetaData(const std::string& key, const std::string& value) override;

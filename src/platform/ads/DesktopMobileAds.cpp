@@ -83,7 +83,7 @@ void DesktopMobileAds::appPaused(bool paused) {
     queue_.post(0.0F, [this, state] {
         const auto handlers = appState_;
         for (const auto& [handle, handler] : handlers) {
-            if (appState_.count(handle) != 0) {
+            if (appState_.contains(handle)) {
                 handler(state);
             }
         }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -18,7 +19,8 @@ class SceneObject;
 class DesktopMobileAds final : public MobileAdsSdk {
   public:
     DesktopMobileAds() = default;
-    explicit DesktopMobileAds(const AdStandInOptions& options) : options_(options), explicitOptions_(true) {}
+    explicit DesktopMobileAds(AdStandInOptions options)
+        : options_(std::move(options)), explicitOptions_(true) {}
 
     void attach(Engine& engine) override;
     void setRaiseAdEventsOnMainThread(bool onMainThread) override;

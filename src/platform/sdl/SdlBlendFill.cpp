@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlBlendFill.h"
 
+#include <cstddef>
+
 namespace qb {
 
 namespace {
@@ -29,7 +31,8 @@ bool blendFillArgb8888(SDL_Surface* surface, const SDL_Rect& rect, Uint8 r, Uint
     }
     auto* base = static_cast<Uint8*>(surface->pixels);
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(base + y * surface->pitch) + area.x;
+        auto* row =
+            reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch) + area.x;
         for (int x = 0; x < area.w; ++x) {
             const Uint32 p = row[x];
             // Two channels per word; floor(t / 255) == (t + 1 + (t >> 8)) >> 8 for t < 65535.

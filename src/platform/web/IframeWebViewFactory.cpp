@@ -9,7 +9,7 @@ namespace qb {
 
 WebView& IframeWebViewFactory::create(Scene& scene) {
     SceneObject& obj = scene.createObject("WebViewObject");
-    auto& view = static_cast<IframeWebView&>(obj.addComponent(std::make_unique<IframeWebView>()));
+    IframeWebView& view = obj.addComponent(std::make_unique<IframeWebView>());
     scene.activate(obj);
     return view;
 }
