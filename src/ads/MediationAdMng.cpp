@@ -22,7 +22,7 @@ void MediationAdMng::resetStatics() {
 
 MediationSdk& MediationAdMng::sdk() {
     prepareAdStandIns(engine());
-    MediationSdk& s = engine().serviceOr<MediationSdk, DesktopMediationSdk>();
+    auto& s = engine().serviceOr<MediationSdk, DesktopMediationSdk>();
     s.attach(engine());
     return s;
 }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace qb {
 
 namespace {
@@ -77,12 +79,9 @@ std::string trimmed(const std::string& s) {
 }
 
 bool isVersion(const std::string& text) {
-    for (const auto& part : split(text, '.')) {
-        if (!MbProtocol::decimal(part)) {
-            return false;
-        }
-    }
-    return true;
+    const std::vector<std::string> parts = split(text, '.');
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const std::string& part) { return MbProtocol::decimal(part).has_value(); });
 }
 
 } // namespace

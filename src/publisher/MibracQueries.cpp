@@ -11,6 +11,7 @@
 #include "shell/UiMng.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qb {
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* countryPath = "/appli/ipcheck_v2.php";
 constexpr const char* dataPath = "/appli/AppProperty/mysql_GetData.php";
+// A failed answer is read as no answer: the query then fails as on an unreadable one.
 bool answerFailed(const std::string& body, bool emptyFails) {
     return body.find("Error") != std::string::npos || (emptyFails && body.empty());
 }
@@ -78,10 +80,7 @@ Routine Mibrac::GetCommonInfo() {
     if (!ok) {
         Log::error(Log::excerpt(error));
         NonNetworkFlag = true;
-    } else if (answerFailed(body, true)) {
-        Log::error("Failed: " + Log::excerpt(body));
-        NonNetworkFlag = true;
-    } else if (const auto info = MbProtocol::readCommonInfo(body)) {
+    } else if (const auto info = answerFailed(body, true) ? std::nullopt : MbProtocol::readCommonInfo(body)) {
         for (const auto& m : info->iPadModels) {
             if (std::find(iPadModelList.begin(), iPadModelList.end(), m) == iPadModelList.end()) {
                 iPadModelList.push_back(m);
@@ -113,10 +112,8 @@ Routine Mibrac::GetProperty() {
     if (!ok) {
         Log::error(Log::excerpt(error));
         NonNetworkFlag = true;
-    } else if (answerFailed(body, true)) {
-        Log::error("Failed: " + Log::excerpt(body));
-        NonNetworkFlag = true;
-    } else if (const auto rows = MbProtocol::readProperty(body, OS)) {
+    } else if (const auto rows =
+                   answerFailed(body, true) ? std::nullopt : MbProtocol::readProperty(body, OS)) {
         for (const auto& row : *rows) {
             if (row.serverWide) {
                 MaintenanceFlag = row.maintenance;
@@ -154,10 +151,9 @@ Routine Mibrac::GetNortification() {
         NonNetworkFlag = true;
     } else if (body == "null") {
         Log::info("Notification is " + Log::excerpt(body));
-    } else if (answerFailed(body, false)) {
-        Log::error("Failed: " + Log::excerpt(body));
-        NonNetworkFlag = true;
-    } else if (const auto news = MbProtocol::readNotification(body, engine().platform().isJapanese())) {
+    } else if (const auto news = answerFailed(body, false)
+                                     ? std::nullopt
+                                     : MbProtocol::readNotification(body, engine().platform().isJapanese())) {
         NewsFlag = true;
         if (news->text && NewsDiscript != nullptr) {
             NewsDiscript->text = *news->text;

@@ -33,7 +33,7 @@ void RankingMng::ReportScore(Engine& engine, std::int64_t score, int no) {
             Log::info(success ? "スコア報告は成功しました" : "スコア報告は失敗しました");
         };
     }
-    Leaderboard* service = engine.service<Leaderboard>();
+    auto* service = engine.service<Leaderboard>();
     if (service == nullptr) {
         auto standIn = std::make_shared<DesktopLeaderboard>(
             std::set<std::string>{GPGConstants::leaderboard_8(), GPGConstants::leaderboard_16()});

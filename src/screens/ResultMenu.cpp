@@ -21,7 +21,7 @@ void ResultMenu::fields(FieldBinder& b) {
 }
 
 std::string ResultMenu::formatSeconds(float seconds) {
-    const double value = static_cast<double>(seconds);
+    const auto value = static_cast<double>(seconds);
     const int n = std::snprintf(nullptr, 0, "%.2f", value);
     if (n <= 0) {
         return {};
@@ -111,7 +111,7 @@ Routine ResultMenu::ShareCtr() {
     }
     TwitMsg = shareMessage(GmMng::StgNo, GmMng::ScrTime, GmMng::TaviCnt, GmMng::TomuCnt);
     co_await WaitSeconds{0.5F};
-    ShareSheet& sheet = engine().serviceOr<ShareSheet, DesktopShareSheet>();
+    auto& sheet = engine().serviceOr<ShareSheet, DesktopShareSheet>();
     sheet.share(scene(), TwitMsg, AppConfig::current.shareLink, imagePath);
 }
 

@@ -46,7 +46,8 @@ class UiMng final : public Component {
     void UIControl();
 
     // Half the visible height for a screen, with the height rounded half to even.
-    static float orthoSizeFor(int width, int height, int targetWidth, float pixelsToUnits);
+    // `target` is the reference width, `ppu` the reference pixels per world unit.
+    static float orthoSizeFor(int width, int height, int target, float ppu);
     static void resetStatics();
 
   private:
