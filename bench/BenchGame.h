@@ -83,7 +83,7 @@ struct BenchGame {
         const float screen = static_cast<float>(camera.screenWidth) * static_cast<float>(camera.screenHeight);
         std::size_t cards = 0;
         for (const DrawItem& item : items) {
-            const bool isCard = item.kind == DrawItem::Kind::Image && cardPictures.count(item.image) > 0;
+            const bool isCard = item.kind == DrawItem::Kind::Image && cardPictures.contains(item.image);
             if (isCard) {
                 ++cards;
             } else if (cards > 0 && item.rect.w * item.rect.h > screen / 5.0F) {

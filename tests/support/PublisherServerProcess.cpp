@@ -11,6 +11,7 @@
 
 #include <array>
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace qb::test {
@@ -39,7 +40,13 @@ bool PublisherServerProcess::start(const std::string& scenario, int port) {
     if (::pipe(out.data()) != 0) {
         return false;
     }
-    const std::string portText = std::to_string(port);
+    // The child's arguments are made before the fork: the child only duplicates descriptors and execs.
+    std::vector<std::string> args{exe, "--port", std::to_string(port), "--scenario", scenario};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(out[1], STDOUT_FILENO);
@@ -49,9 +56,6 @@ bool PublisherServerProcess::start(const std::string& scenario, int port) {
         if (devnull >= 0) {
             ::dup2(devnull, STDERR_FILENO);
         }
-        std::vector<char*> argv{const_cast<char*>(exe.c_str()),      const_cast<char*>("--port"),
-                                const_cast<char*>(portText.c_str()), const_cast<char*>("--scenario"),
-                                const_cast<char*>(scenario.c_str()), nullptr};
         ::execv(exe.c_str(), argv.data());
         ::_exit(127);
     }

@@ -16,8 +16,8 @@ TEST(LogExcerpt, EscapesWhatATerminalWouldObey) {
     const Case cases[] = {
         {"JP", "JP"},
         {"カードを集めよう", "カードを集めよう"},
-        {"line\r\nnext\ttab", "line\\r\\nnext\\ttab"},
-        {"\x1b]0;owned\x07\x1b[2J", "\\x1b]0;owned\\x07\\x1b[2J"},
+        {"line\r\nnext\ttab", R"(line\r\nnext\ttab)"},
+        {"\x1b]0;owned\x07\x1b[2J", R"(\x1b]0;owned\x07\x1b[2J)"},
         {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
         {"back\\slash", "back\\\\slash"},
         // C1 controls, written as UTF-8, are commands to many terminals too.
@@ -28,7 +28,7 @@ TEST(LogExcerpt, EscapesWhatATerminalWouldObey) {
         {"\x80"
          "a\xE3\x82"
          "b\xC0\xAF\xED\xA0\x80",
-         "\\x80a\\xe3\\x82b\\xc0\\xaf\\xed\\xa0\\x80"},
+         R"(\x80a\xe3\x82b\xc0\xaf\xed\xa0\x80)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Log::excerpt(c.data), c.shown);

@@ -59,7 +59,7 @@ class ScriptRunnerTest : public ::testing::Test {
     }
     Quitter& quitAfter(float seconds) {
         SceneObject& obj = engine->scene().createObject("Quitter");
-        auto& q = static_cast<Quitter&>(obj.addComponent(std::make_unique<Quitter>()));
+        Quitter& q = obj.addComponent(std::make_unique<Quitter>());
         q.after = seconds;
         engine->scene().activate(obj);
         return q;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ class Digits : public ::testing::Test {
             Functions::DispNumber(score, digit, slots, sprites);
         }
         std::string out;
-        for (auto it = storage.rbegin(); it != storage.rend(); ++it) {
-            out += it->image == nullptr ? "_" : it->image == &stale ? "?" : it->image->name;
+        for (const ImageSlot& s : std::views::reverse(storage)) {
+            out += s.image == nullptr ? "_" : s.image == &stale ? "?" : s.image->name;
         }
         return out;
     }

@@ -85,7 +85,10 @@ TEST_F(MatchTurns, PairTimelineCountsAndReleasesTheLockAtTwoSeconds) {
 
 TEST_F(MatchTurns, MissTimelineTurnsBothBackAndReleasesTheLockAtTwoPointFour) {
     startMatch(1);
-    const auto [a, b] = missAt();
+    // Plain ints, not a structured binding: clang 14, which lints this file, cannot capture one in a lambda.
+    const std::pair<int, int> miss = missAt();
+    const int a = miss.first;
+    const int b = miss.second;
     const float width = 1.0F;
     tapCard(a);
     const double t0 = engine->time();

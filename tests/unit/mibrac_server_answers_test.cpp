@@ -50,7 +50,7 @@ TEST_F(MibracServerAnswers, LoggedBodiesAreShortAndPrintable) {
     std::string page = "Error \x1b]0;pwned\x07\x1b[2J\r\n";
     page += std::string(1'200'000, 'x');
     struct Case {
-        const char* key;
+        const char* key = nullptr;
         FakeHttpClient::Answer answer;
     };
     const Case cases[] = {

@@ -1,5 +1,6 @@
 #include "ServerOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <vector>
@@ -19,15 +20,9 @@ bool parsePort(const std::string& text, int& port) {
 // The real server answers with the caller's country code; other lengths are allowed so that a client's
 // fallback for odd answers can be exercised.
 bool validCountry(const std::string& text) {
-    if (text.size() > 3) {
-        return false;
-    }
-    for (char c : text) {
-        if (std::isalpha(static_cast<unsigned char>(c)) == 0) {
-            return false;
-        }
-    }
-    return true;
+    return text.size() <= 3 &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool validVersion(const std::string& text) {

@@ -24,16 +24,19 @@ const char* const kDataPath = "/appli/AppProperty/mysql_GetData.php";
 const char* const kBundle = "jp.quibbet.app";
 
 pid_t spawn(const std::vector<std::string>& args, int stdoutFd, const std::string& stderrPath) {
+    // The child's arguments are made before the fork: the child only duplicates descriptors and execs.
+    std::vector<std::string> command{PUBLISHER_SERVER_BINARY};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : command) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(stdoutFd, STDOUT_FILENO);
         const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, STDERR_FILENO);
-        std::vector<char*> argv{const_cast<char*>(PUBLISHER_SERVER_BINARY)};
-        for (const auto& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -86,9 +89,11 @@ class ServerProcess {
     }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
+    ServerProcess(ServerProcess&&) = delete;
+    ServerProcess& operator=(ServerProcess&&) = delete;
 
-    int port() const { return port_; }
-    httplib::Client client() const {
+    [[nodiscard]] int port() const { return port_; }
+    [[nodiscard]] httplib::Client client() const {
         httplib::Client cli("127.0.0.1", port_);
         cli.set_connection_timeout(2);
         cli.set_read_timeout(5);
@@ -103,7 +108,7 @@ class ServerProcess {
         return status;
     }
 
-    std::string log() const {
+    [[nodiscard]] std::string log() const {
         std::ifstream in(stderrPath_);
         std::stringstream text;
         text << in.rdbuf();
@@ -132,9 +137,7 @@ bool maintenanceOf(const nlohmann::json& rows) {
     bool maintenance = false;
     for (const auto& row : rows) {
         const bool says = lower(row.at("Maintenance").get<std::string>()) == "true";
-        if (row.at("Bundle") == "All") {
-            maintenance = says;
-        } else if (!maintenance) {
+        if (row.at("Bundle") == "All" || !maintenance) {
             maintenance = says;
         }
     }
