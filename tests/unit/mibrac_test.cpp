@@ -154,8 +154,8 @@ TEST_F(MibracFlow, AnswersSelectTheAlert) {
         }
         EXPECT_EQ(active("StartButton"), c.panel == nullptr);
         if (c.answer.ok && c.answer.body.find("Error") != std::string::npos) {
-            // The server's own message, whole.
-            EXPECT_TRUE(logged("Failed: " + c.answer.body));
+            // The server's own message, as far as a log line quotes outside data.
+            EXPECT_TRUE(logged("Failed: " + Log::excerpt(c.answer.body)));
         }
         if (c.panel != nullptr) {
             EXPECT_TRUE(service().boxCollider->collider->enabled);
