@@ -1,12 +1,14 @@
 #include "platform/TemplateBinder.h"
 
+#include "platform/ContentJson.h"
 #include "platform/ImageLibrary.h"
 #include "platform/TemplateLibrary.h"
 
 namespace qb {
 
 TemplateBinder::TemplateBinder(const nlohmann::json& fields, const ImageLibrary& images,
-                               const TemplateLibrary& templates, const std::map<std::string, SceneObject*>* objects,
+                               const TemplateLibrary& templates,
+                               const std::map<std::string, SceneObject*>* objects,
                                const std::set<std::string>* nodePaths, std::string where,
                                std::vector<std::string>& errors)
     : fields_(fields), images_(images), templates_(templates), objects_(objects), nodePaths_(nodePaths),
@@ -33,7 +35,7 @@ void TemplateBinder::finish() {
         return;
     }
     for (auto it = fields_.begin(); it != fields_.end(); ++it) {
-        if (used_.count(it.key()) == 0) {
+        if (!used_.contains(it.key())) {
             errors_.push_back(where_ + ": unknown field \"" + it.key() + "\"");
         }
     }
@@ -41,21 +43,23 @@ void TemplateBinder::finish() {
 
 void TemplateBinder::field(const char* name, int& value) {
     if (const auto* j = take(name)) {
-        if (!j->is_number_integer()) {
-            fail(name, "expected an integer");
+        const auto v = ContentJson::toInt(*j);
+        if (!v) {
+            fail(name, j->is_number_integer() ? "the integer is out of range" : "expected an integer");
             return;
         }
-        value = j->get<int>();
+        value = *v;
     }
 }
 
 void TemplateBinder::field(const char* name, float& value) {
     if (const auto* j = take(name)) {
-        if (!j->is_number()) {
-            fail(name, "expected a number");
+        const auto v = ContentJson::toFloat(*j);
+        if (!v) {
+            fail(name, j->is_number() ? "the number is out of range" : "expected a number");
             return;
         }
-        value = j->get<float>();
+        value = *v;
     }
 }
 
@@ -238,6 +242,8 @@ bool TemplateBinder::componentRef(const char* name, SceneObject*& obj) {
     return true;
 }
 
-void TemplateBinder::missingComponent(const char* name) { fail(name, "the node has no component of that type"); }
+void TemplateBinder::missingComponent(const char* name) {
+    fail(name, "the node has no component of that type");
+}
 
 } // namespace qb

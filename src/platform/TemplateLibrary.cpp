@@ -1,6 +1,7 @@
 #include "platform/TemplateLibrary.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/ContentJson.h"
 #include "platform/Engine.h"
 #include "platform/ImageLibrary.h"
 #include "platform/Log.h"
@@ -34,22 +35,24 @@ struct Reader {
         if (!has(key)) {
             return false;
         }
-        if (!obj[key].is_number()) {
-            fail(key, "expected a number");
+        const auto v = ContentJson::toFloat(obj[key]);
+        if (!v) {
+            fail(key, obj[key].is_number() ? "the number is out of range" : "expected a number");
             return false;
         }
-        out = obj[key].get<float>();
+        out = *v;
         return true;
     }
     bool integer(const char* key, int& out) const {
         if (!has(key)) {
             return false;
         }
-        if (!obj[key].is_number_integer()) {
-            fail(key, "expected an integer");
+        const auto v = ContentJson::toInt(obj[key]);
+        if (!v) {
+            fail(key, obj[key].is_number_integer() ? "the integer is out of range" : "expected an integer");
             return false;
         }
-        out = obj[key].get<int>();
+        out = *v;
         return true;
     }
     bool boolean(const char* key, bool& out) const {
@@ -80,13 +83,14 @@ struct Reader {
         }
         const json& a = obj[key];
         if (!a.is_array() || a.size() < minN || a.size() > maxN ||
-            !std::all_of(a.begin(), a.end(), [](const json& e) { return e.is_number(); })) {
+            !std::all_of(a.begin(), a.end(),
+                         [](const json& e) { return ContentJson::toFloat(e).has_value(); })) {
             fail(key,
                  "expected a list of " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers");
             return false;
         }
         for (std::size_t i = 0; i < a.size(); ++i) {
-            out[i] = a[i].get<float>();
+            out[i] = ContentJson::toFloat(a[i]).value_or(0.0F);
         }
         return true;
     }
@@ -106,7 +110,7 @@ struct Reader {
                 return true;
             }
         }
-        fail(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        fail(key, R"(expected a colour "#rrggbb" or "#rrggbbaa")");
         return false;
     }
     void allowOnly(std::initializer_list<const char*> keys) const {
@@ -140,11 +144,7 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
                                                  const ComponentRegistry& registry,
                                                  std::vector<std::string>& errors) const {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The parser's own text says where: "parse error at line 3, column 5: ...".
-        errors.push_back(file + ": not valid JSON: " + e.what());
+    if (!ContentJson::parse(text, file, doc, errors)) {
         return nullptr;
     }
     if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array() || doc["nodes"].empty()) {
@@ -185,13 +185,13 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
         if (i > 0 && node.path.empty()) {
             errors.push_back(where + ": only the first node may be the root");
         }
-        if (paths.count(node.path) != 0) {
+        if (paths.contains(node.path)) {
             errors.push_back(where + ": duplicate path");
         }
         const auto slash = node.path.rfind('/');
         node.name = slash == std::string::npos ? node.path : node.path.substr(slash + 1);
         node.parentPath = slash == std::string::npos ? std::string{} : node.path.substr(0, slash);
-        if (i > 0 && paths.count(node.parentPath) == 0) {
+        if (i > 0 && !paths.contains(node.parentPath)) {
             errors.push_back(where + ": parent \"" + node.parentPath + "\" must come earlier in the list");
         }
         paths.insert(node.path);

@@ -17,10 +17,12 @@ namespace {
 class Fielded final : public Component {
   public:
     int count = 0;
+    float speed = 0.0F;
     SceneObject* other = nullptr;
     const Image* picture = nullptr;
     void fields(FieldBinder& b) override {
         b.field("count", count);
+        b.field("speed", speed);
         b.field("other", other);
         b.field("picture", picture);
     }
@@ -71,6 +73,15 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheNodeAndTheEntry) {
         {R"({"nodes":[{"path":"","pos":[1]}]})", {"Bad.json", "\"pos\""}},
         {R"({"nodes":[{"path":"","image":"ok@2x"}]})", {"Bad.json", "image"}},
         {R"({"nodes":[{"path":"","colour":"#fff"}]})", {"Bad.json", "colour"}},
+        // Numbers past what the game keeps them in: no number at all, no float, no int.
+        {"{\"nodes\": [\n  {\"path\": \"\"},\n  {\"path\": \"Far\", \"pos\": [0, 1e999]}]}",
+         {"Bad.json", "nodes[1].pos[1]", "line 3", "1e999"}},
+        {R"({"nodes":[{"path":"","scale":[1e300,1]}]})", {"Bad.json", "\"scale\""}},
+        {R"({"nodes":[{"path":"","image":{"sort":99999999999}}]})", {"Bad.json", "\"sort\"", "out of range"}},
+        {R"({"nodes":[{"path":"","components":[{"type":"Fielded","fields":{"count":4294967296}}]}]})",
+         {"Bad.json", "\"count\"", "out of range"}},
+        {R"({"nodes":[{"path":"","components":[{"type":"Fielded","fields":{"speed":-1e39}}]}]})",
+         {"Bad.json", "\"speed\"", "out of range"}},
     };
     for (const auto& c : cases) {
         const auto errors = load(c.json);

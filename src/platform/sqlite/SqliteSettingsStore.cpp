@@ -404,8 +404,8 @@ bool fitsSqlitePath(const std::string& path, std::string& why) {
         return true;
     }
     why = "its path is " + std::to_string(full.size()) +
-          " bytes long, and SQLite opens no file whose path is " + "longer than " + std::to_string(limit) +
-          " bytes; a data folder with a shorter path would keep them";
+          " bytes long, and SQLite opens no file whose path is longer than " + std::to_string(limit) +
+          " bytes: the data folder needs a shorter path";
     return false;
 }
 

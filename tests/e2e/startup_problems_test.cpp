@@ -1,0 +1,102 @@
+// The real executable meeting bad content and a data folder SQLite cannot use: it says so, naming what is
+// wrong, and never aborts.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;  // -1: ended by a signal
+    std::string output; // stdout and stderr together
+};
+
+RunResult runExe(const std::string& args) {
+    const std::string cmd = "'" + std::string(QUIBBET_EXE) + "' " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) {
+        return r;
+    }
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) {
+        r.output.append(buf.data(), n);
+    }
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class StartupProblems : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quibbet-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+        dir = pattern;
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            std::cerr << "files kept in " << dir << "\n";
+        } else if (!dir.empty()) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    }
+    [[nodiscard]] std::string script(const std::string& text) const {
+        const fs::path p = dir / "steps.qs";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    fs::path dir;
+};
+
+TEST_F(StartupProblems, TemplateNumbersOutOfRangeAreNamedAndExitTwo) {
+    struct Case {
+        const char* number;
+        const char* entry;
+    };
+    // Too large for any number, too large for the float a position is, too large for the int an order is.
+    const Case cases[] = {{"1e999", "nodes[0].pos[0]"}, {"1e300", "\"pos\""}, {"99999999999", "\"sort\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const fs::path content = dir / "content";
+        fs::remove_all(content);
+        fs::copy(std::string(QUIBBET_TEST_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+        const bool sort = std::string(c.entry) == "\"sort\"";
+        std::ofstream(content / "templates" / "Broken.json")
+            << (sort ? R"({"nodes":[{"path":"","image":{"sort":)" + std::string(c.number) + "}}]}"
+                     : R"({"nodes":[{"path":"","pos":[)" + std::string(c.number) + ",0]}]}");
+        const RunResult r = runExe("--headless --content '" + content.string() + "' --data-dir '" +
+                                   (dir / "data").string() + "' --script '" + script("wait 1\n") + "'");
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("Broken.json"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.entry), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(StartupProblems, DataFolderTooLongForSqliteIsSaidAtTheStart) {
+    fs::path data = fs::canonical(dir);
+    while (data.string().size() < 500) {
+        data /= std::string(100, 'd');
+    }
+    const RunResult r =
+        runExe("--headless --data-dir '" + data.string() + "' --script '" + script("wait 1\n") + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("SQLite opens no file whose path is longer than"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("will be lost when the game ends"), std::string::npos) << r.output;
+}
+
+} // namespace
