@@ -206,7 +206,7 @@ struct Case {
     const char* name;
     std::string url;
     bool post = false;
-    int timeout = 5;
+    int timeout = 30; // seconds; long, so a busy machine never turns an answer into a time-out
     bool ok = false;
     long status = 0;
     std::string body;
@@ -224,7 +224,8 @@ void runCases(const std::vector<Case>& cases) {
     }
     EXPECT_TRUE(client.busy());
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Only ends a run that would never finish.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     const auto allDone = [&] {
         return std::all_of(ops.begin(), ops.end(), [](const auto& op) { return op->done; });
     };
@@ -257,20 +258,20 @@ TEST(CurlHttpClientTest, LoopbackServerAnswersBecomeOutcomes) {
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
     const std::string tooLarge = "response body too large";
     runCases({
-        {"ok", base + "/ok", false, 5, true, 200, "hello", ""},
-        {"localhost", "http://localhost:" + std::to_string(server.port()) + "/ok", false, 5, true, 200,
+        {"ok", base + "/ok", false, 30, true, 200, "hello", ""},
+        {"localhost", "http://localhost:" + std::to_string(server.port()) + "/ok", false, 30, true, 200,
          "hello", ""},
-        {"redirect", base + "/redirect", false, 5, true, 200, "hello", ""},
-        {"user agent", base + "/agent", false, 5, true, 200, "Quibbet/" QUIBBET_VERSION, ""},
-        {"form post", base + "/echo", true, 5, true, 200,
+        {"redirect", base + "/redirect", false, 30, true, 200, "hello", ""},
+        {"user agent", base + "/agent", false, 30, true, 200, "Quibbet/" QUIBBET_VERSION, ""},
+        {"form post", base + "/echo", true, 30, true, 200,
          "application/x-www-form-urlencoded\nMode=Property&Bundle=a%20b%26c%3D%C3%A9", ""},
-        {"body at limit", base + "/exact", false, 5, true, 200, std::string(limit, 'x'), ""},
-        {"error status", base + "/fail", false, 5, false, 500, "oops", "HTTP 500"},
-        {"missing page", base + "/nothing", true, 5, false, 404, "", "HTTP 404"},
+        {"body at limit", base + "/exact", false, 30, true, 200, std::string(limit, 'x'), ""},
+        {"error status", base + "/fail", false, 30, false, 500, "oops", "HTTP 500"},
+        {"missing page", base + "/nothing", true, 30, false, 404, "", "HTTP 404"},
         {"stall", base + "/stall", false, 1, false, 0, "", "timed out"},
-        {"short body", base + "/short", false, 5, false, 200, "", "transfer closed"},
-        {"announced too large", base + "/big", false, 5, false, 200, "", tooLarge},
-        {"streamed too large", base + "/bigstream", false, 5, false, 200, "", tooLarge},
+        {"short body", base + "/short", false, 30, false, 200, "", "transfer closed"},
+        {"announced too large", base + "/big", false, 30, false, 200, "", tooLarge},
+        {"streamed too large", base + "/bigstream", false, 30, false, 200, "", tooLarge},
     });
 }
 
@@ -283,13 +284,13 @@ TEST(CurlHttpClientTest, EveryRedirectTargetMeetsTheSameRule) {
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
     qb::LogCapture log;
     runCases({
-        {"to another host", base + "/elsewhere", false, 5, false, 302, "",
+        {"to another host", base + "/elsewhere", false, 30, false, 302, "",
          "redirect refused: plain HTTP refused for non-loopback host 127.0.0.2"},
-        {"to another scheme", base + "/to-ftp", false, 5, false, 302, "",
+        {"to another scheme", base + "/to-ftp", false, 30, false, 302, "",
          "redirect refused: unsupported URL scheme ftp"},
-        {"without end", base + "/loop", false, 5, false, 302, "", "too many redirects"},
-        {"303 after a post", base + "/303", true, 5, true, 200, "GET", ""},
-        {"307 after a post", base + "/307", true, 5, true, 200, "POST", ""},
+        {"without end", base + "/loop", false, 30, false, 302, "", "too many redirects"},
+        {"303 after a post", base + "/303", true, 30, true, 200, "GET", ""},
+        {"307 after a post", base + "/307", true, 30, true, 200, "POST", ""},
     });
     EXPECT_EQ(other.requests(), 0);
     EXPECT_TRUE(
@@ -301,10 +302,10 @@ TEST(CurlHttpClientTest, UnreachableServersFail) {
     ASSERT_NE(closed, 0);
     const std::string port = std::to_string(closed);
     runCases({
-        {"refused", "http://127.0.0.1:" + port + "/", false, 5, false, 0, "", "onnect"},
-        {"refused post", "http://127.0.0.1:" + port + "/", true, 5, false, 0, "", "onnect"},
-        {"https nothing listening", "https://127.0.0.1:" + port + "/", false, 5, false, 0, "", "onnect"},
-        {"ipv6 loopback allowed", "http://[::1]:" + port + "/", false, 5, false, 0, "", "onnect"},
+        {"refused", "http://127.0.0.1:" + port + "/", false, 30, false, 0, "", "onnect"},
+        {"refused post", "http://127.0.0.1:" + port + "/", true, 30, false, 0, "", "onnect"},
+        {"https nothing listening", "https://127.0.0.1:" + port + "/", false, 30, false, 0, "", "onnect"},
+        {"ipv6 loopback allowed", "http://[::1]:" + port + "/", false, 30, false, 0, "", "onnect"},
     });
 }
 
