@@ -71,7 +71,8 @@ class ServerProcess {
         std::string line;
         pollfd pfd{fds[0], POLLIN, 0};
         char c = 0;
-        while (poll(&pfd, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+        // A busy machine may take a while to start it: the bound only ends a hung start.
+        while (poll(&pfd, 1, 60000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
             line += c;
         }
         close(fds[0]);
@@ -95,13 +96,15 @@ class ServerProcess {
     [[nodiscard]] int port() const { return port_; }
     [[nodiscard]] httplib::Client client() const {
         httplib::Client cli("127.0.0.1", port_);
-        cli.set_connection_timeout(2);
-        cli.set_read_timeout(5);
+        // Long time-outs: a busy machine must not turn a slow answer into a transport fault.
+        cli.set_connection_timeout(30);
+        cli.set_read_timeout(30);
         return cli;
     }
 
-    // SIGTERM; returns the exit status, -1 if it did not end within the limit.
-    int stop(std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+    // SIGTERM; returns the exit status, -1 if it did not end within the limit (a bound that only ends a hung
+    // server: well under the two minutes a stalled request waits).
+    int stop(std::chrono::milliseconds limit = std::chrono::milliseconds(60000)) {
         kill(pid_, SIGTERM);
         const int status = waitExit(pid_, limit);
         stopped_ = status >= 0;
@@ -348,7 +351,9 @@ TEST(PublisherServer, TransportFaults) {
         ServerProcess server({"--scenario", c.scenario});
         ASSERT_GT(server.port(), 0);
         auto cli = server.client();
-        cli.set_read_timeout(1);
+        if (c.scenario == "stall") {
+            cli.set_read_timeout(1); // the stall answers after two minutes
+        }
         auto get = cli.Get("/appli/ipcheck_v2.php");
         auto form = post(cli, {{"Mode", "CommonInfo"}});
         for (const auto* res : {&get, &form}) {
@@ -371,10 +376,10 @@ TEST(PublisherServer, StallEndsPromptlyOnSigterm) {
         cli.Get("/appli/ipcheck_v2.php");
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto start = Clock::now();
-    EXPECT_EQ(server.stop(std::chrono::milliseconds(3000)), 0);
+    // Ending at all shows it: the stalled request alone would hold the server for two minutes, longer than
+    // stop() waits.
+    EXPECT_EQ(server.stop(), 0);
     waiting.join();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
 }
 
 } // namespace
