@@ -49,7 +49,7 @@ void Mibrac::RequestReview() {
 }
 
 Routine Mibrac::RequestReviewAndroid(int cnt) {
-    ReviewService& review = engine().serviceOr<ReviewService, DesktopReviewService>();
+    auto& review = engine().serviceOr<ReviewService, DesktopReviewService>();
     std::shared_ptr<ReviewOperation> request = review.requestReviewFlow(engine());
     co_await WaitUntil{&request->done};
     if (request->errorCode != ReviewService::NoError) {
@@ -75,7 +75,7 @@ Routine Mibrac::RequestReviewAndroid(int cnt) {
 }
 
 void Mibrac::RequestATT() {
-    TrackingService& tracking = engine().serviceOr<TrackingService, DesktopTrackingService>();
+    auto& tracking = engine().serviceOr<TrackingService, DesktopTrackingService>();
     if (!tracking.available(engine())) {
         return;
     }
@@ -88,7 +88,7 @@ void Mibrac::RequestATT() {
 }
 
 void Mibrac::CheckATT() {
-    TrackingService& tracking = engine().serviceOr<TrackingService, DesktopTrackingService>();
+    auto& tracking = engine().serviceOr<TrackingService, DesktopTrackingService>();
     if (!tracking.available(engine()) || tracking.status(engine()) != TrackingStatus::Denied) {
         return;
     }
