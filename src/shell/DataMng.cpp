@@ -11,12 +11,14 @@
 
 namespace qb {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
 DataMng* DataMng::mng = nullptr;
 std::string DataMng::Area;
 AudioPlayer* DataMng::mainBgm = nullptr;
 SceneObject* DataMng::mainBgmObj = nullptr;
 std::vector<const Image*> DataMng::clctCards;
 std::vector<int> DataMng::cardNo;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void DataMng::resetStatics() {
     mng = nullptr;
@@ -28,6 +30,7 @@ void DataMng::resetStatics() {
 }
 
 void DataMng::awake() {
+    // mng is always a live instance: each one lets go of the class-wide members when it goes.
     if (mng != nullptr && mng != this) {
         // Its music would replace the running one, and vanish with this object.
         Log::error("A second DataMng on \"" + gameObject().name + "\" is left out; the first one stays");
@@ -36,6 +39,8 @@ void DataMng::awake() {
     mng = this;
     mainBgm = gameObject().audio.get();
     mainBgmObj = &gameObject();
+    ownBgm_ = mainBgm;
+    ownObj_ = mainBgmObj;
 
     clctCards = engine().images().folder("Cards");
     const int n = static_cast<int>(clctCards.size());
@@ -66,15 +71,24 @@ void DataMng::awake() {
     }
 }
 
+DataMng::~DataMng() {
+    letGo();
+}
+
 void DataMng::onDestroy() {
+    letGo();
+}
+
+// The screens reach the music through these; they must not outlive the object that holds it. Called on
+// destruction too, which the end of a whole scene brings without onDestroy; only addresses are compared.
+void DataMng::letGo() {
     if (mng == this) {
         mng = nullptr;
     }
-    // The screens reach the music through these; they must not outlive the object that holds it.
-    if (mainBgm != nullptr && mainBgm == gameObject().audio.get()) {
+    if (ownBgm_ != nullptr && mainBgm == ownBgm_) {
         mainBgm = nullptr;
     }
-    if (mainBgmObj == &gameObject()) {
+    if (ownObj_ != nullptr && mainBgmObj == ownObj_) {
         mainBgmObj = nullptr;
     }
 }

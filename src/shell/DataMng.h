@@ -20,14 +20,23 @@ class DataMng final : public Component {
     // A solo mode's best time before its first clear, and the most a stored one can be.
     static constexpr float noBestTime = 9999.0F;
 
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static DataMng* mng;
     static std::string Area;
     static AudioPlayer* mainBgm;
     static SceneObject* mainBgmObj;
     static std::vector<const Image*> clctCards;
     static std::vector<int> cardNo;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     int cardCnt = 0;
+
+    DataMng() = default;
+    ~DataMng() override;
+    DataMng(const DataMng&) = delete;
+    DataMng& operator=(const DataMng&) = delete;
+    DataMng(DataMng&&) = delete;
+    DataMng& operator=(DataMng&&) = delete;
 
     void awake() override;
     void onDestroy() override;
@@ -41,6 +50,12 @@ class DataMng final : public Component {
     static void repairBestTime(SettingsStore& store, int mode);
 
     static void resetStatics();
+
+  private:
+    void letGo();
+    // What this instance published, if it did; compared with the class-wide members, never followed.
+    const AudioPlayer* ownBgm_ = nullptr;
+    const SceneObject* ownObj_ = nullptr;
 };
 
 } // namespace qb
