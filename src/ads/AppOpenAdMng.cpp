@@ -9,9 +9,11 @@
 
 namespace qb {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
 AppOpenAdMng* AppOpenAdMng::mng = nullptr;
 std::shared_ptr<AppOpenAd> AppOpenAdMng::appOpenAd;
 bool AppOpenAdMng::isBackground = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void AppOpenAdMng::resetStatics() {
     mng = nullptr;
@@ -21,7 +23,7 @@ void AppOpenAdMng::resetStatics() {
 
 MobileAdsSdk& AppOpenAdMng::sdk() {
     prepareAdStandIns(engine());
-    MobileAdsSdk& s = engine().serviceOr<MobileAdsSdk, DesktopMobileAds>();
+    auto& s = engine().serviceOr<MobileAdsSdk, DesktopMobileAds>();
     s.attach(engine());
     return s;
 }

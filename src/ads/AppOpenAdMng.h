@@ -13,16 +13,16 @@ namespace qb {
 // initialisation, and the app-open ad shown when the player comes back to the app.
 class AppOpenAdMng final : public Component {
   public:
-    static AppOpenAdMng* mng;
+    static AppOpenAdMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::string AppOpenId;
     ConsentRequestParameters consentParams;
     double TIMEOUT = 4.0 * 60.0 * 60.0; // seconds
     double expireTime = 0.0;            // on the SDK's local clock
-    static std::shared_ptr<AppOpenAd> appOpenAd;
+    static std::shared_ptr<AppOpenAd> appOpenAd; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
     bool isInitialized = false;
     bool willShow = false;
-    static bool isBackground;
+    static bool isBackground; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     void onEnable() override;
     void onPause(bool paused) override;

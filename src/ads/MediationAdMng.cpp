@@ -10,14 +10,12 @@
 
 namespace qb {
 
-MediationAdMng* MediationAdMng::mng = nullptr;
-std::string MediationAdMng::bannerPlacementName = "DefaultBanner";
-std::string MediationAdMng::rectanglePlacementName = "Rectangle";
+MediationAdMng* MediationAdMng::mng = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+const std::string MediationAdMng::bannerPlacementName = "DefaultBanner";
+const std::string MediationAdMng::rectanglePlacementName = "Rectangle";
 
 void MediationAdMng::resetStatics() {
     mng = nullptr;
-    bannerPlacementName = "DefaultBanner";
-    rectanglePlacementName = "Rectangle";
 }
 
 MediationSdk& MediationAdMng::sdk() {

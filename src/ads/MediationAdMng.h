@@ -11,11 +11,11 @@ namespace qb {
 // interstitial cycle and the rewarded video.
 class MediationAdMng final : public Component {
   public:
-    static MediationAdMng* mng;
+    static MediationAdMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::string appKey;
-    static std::string bannerPlacementName;
-    static std::string rectanglePlacementName;
+    static const std::string bannerPlacementName;
+    static const std::string rectanglePlacementName;
     std::string interstitialPlacementName = "DefaultInterstitial";
     std::string rewardedVideoPlacementName = "DefaultRewardedVideo";
     std::string loadType;

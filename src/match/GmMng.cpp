@@ -16,6 +16,7 @@
 
 namespace qb {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): the match state is class-wide by design
 int GmMng::FindCnt = 0;
 float GmMng::ScrTime = 0.0F;
 int GmMng::TaviCnt = 0;
@@ -26,6 +27,7 @@ std::array<int, 2> GmMng::OpenNo{0, 0};
 std::array<CardMng*, 2> GmMng::OpenObj{nullptr, nullptr};
 bool GmMng::startFlag = false;
 std::vector<int> GmMng::CardBox;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void GmMng::resetStatics() {
     FindCnt = 0;

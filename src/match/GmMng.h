@@ -18,6 +18,7 @@ struct Template;
 class GmMng final : public Component {
   public:
     // Match state; it outlives the game screen (the result screen reads it).
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static int FindCnt;
     static float ScrTime;
     static int TaviCnt;
@@ -28,6 +29,7 @@ class GmMng final : public Component {
     static std::array<CardMng*, 2> OpenObj;
     static bool startFlag;
     static std::vector<int> CardBox;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     const Template* ResultScene = nullptr;
     std::vector<const Image*> Backgrounds;

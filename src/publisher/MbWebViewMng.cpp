@@ -15,10 +15,12 @@
 
 namespace qb {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
 WebView* MbWebViewMng::webView = nullptr;
 std::string MbWebViewMng::type;
 std::string MbWebViewMng::title;
 std::string MbWebViewMng::page;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 

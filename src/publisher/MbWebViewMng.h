@@ -27,11 +27,13 @@ class MbWebViewMng final : public Component {
     SceneObject* TopObj = nullptr;
     TextElement* TitleText = nullptr;
     SceneObject* WebviewObjRect = nullptr;
-    static WebView* webView;
+    static WebView* webView; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
     std::string Url;
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design, set by whoever opens the screen
     static std::string type;
     static std::string title;
     static std::string page;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     void fields(FieldBinder& b) override;
     void awake() override;

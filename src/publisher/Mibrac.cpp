@@ -12,6 +12,7 @@
 
 namespace qb {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
 Mibrac* Mibrac::mng = nullptr;
 MbWebViewMng* Mibrac::webviewMng = nullptr;
 std::vector<std::string> Mibrac::iPadModelList = {"iPad8", "iPad13", "iPad14"};
@@ -24,6 +25,7 @@ std::string Mibrac::ReviewVer = "0.0.0";
 bool Mibrac::MobileAdsFlag = false;
 bool Mibrac::MobileAdsVideoFlag = false;
 bool Mibrac::MaintenanceFlag = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void Mibrac::resetStatics() {
     mng = nullptr;

@@ -17,6 +17,7 @@ struct TextElement;
 // tracking prompts, and the host of the in-app web view screen.
 class Mibrac final : public Component {
   public:
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static Mibrac* mng;
     static MbWebViewMng* webviewMng;
     static std::vector<std::string> iPadModelList;
@@ -27,6 +28,7 @@ class Mibrac final : public Component {
     static bool MobileAdsFlag;
     static bool MobileAdsVideoFlag;
     static bool MaintenanceFlag;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::string Bundle;
     std::string Path;

@@ -14,7 +14,7 @@
 
 namespace qb {
 
-LoadMng* LoadMng::mng = nullptr;
+LoadMng* LoadMng::mng = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void LoadMng::fields(FieldBinder& b) {
     b.field("StartScene", StartScene);

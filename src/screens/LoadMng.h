@@ -13,7 +13,7 @@ struct TextElement;
 // The loading screen, which is also the title screen.
 class LoadMng final : public Component {
   public:
-    static LoadMng* mng;
+    static LoadMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     const Template* StartScene = nullptr;
     SceneObject* LoadingTextObj = nullptr;

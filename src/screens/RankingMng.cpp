@@ -9,12 +9,6 @@
 
 namespace qb {
 
-std::optional<Leaderboard::Done> RankingMng::handler;
-
-void RankingMng::resetStatics() {
-    handler.reset();
-}
-
 std::string RankingMng::leaderboardFor(int no) {
     if (no == 0) {
         return GPGConstants::leaderboard_8();
@@ -28,11 +22,10 @@ std::string RankingMng::leaderboardFor(int no) {
 void RankingMng::ReportScore(Engine& engine, std::int64_t score, int no) {
     const std::string id = leaderboardFor(no);
     Log::info("スコア " + std::to_string(score) + " を次の Leaderboard に報告します。" + id);
-    if (!handler) {
-        handler = [](bool success) {
-            Log::info(success ? "スコア報告は成功しました" : "スコア報告は失敗しました");
-        };
-    }
+    // One completion handler for every submission, made on first use.
+    static const Leaderboard::Done handler = [](bool success) {
+        Log::info(success ? "スコア報告は成功しました" : "スコア報告は失敗しました");
+    };
     auto* service = engine.service<Leaderboard>();
     if (service == nullptr) {
         auto standIn = std::make_shared<DesktopLeaderboard>(
@@ -40,7 +33,7 @@ void RankingMng::ReportScore(Engine& engine, std::int64_t score, int no) {
         service = standIn.get();
         engine.provide<Leaderboard>(standIn);
     }
-    service->submitScore(engine, id, score, *handler);
+    service->submitScore(engine, id, score, handler);
 }
 
 void RankingMng::ShowLeaderboardUI(int /*no*/) {}

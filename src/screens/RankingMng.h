@@ -3,7 +3,6 @@
 #include "platform/Leaderboard.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace qb {
@@ -19,11 +18,6 @@ class RankingMng {
     static void ShowLeaderboardUI(int no);
 
     [[nodiscard]] static std::string leaderboardFor(int no);
-    static void resetStatics();
-
-  private:
-    // One completion handler for every submission, made on first use.
-    static std::optional<Leaderboard::Done> handler;
 };
 
 } // namespace qb

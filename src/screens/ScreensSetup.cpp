@@ -29,7 +29,6 @@ void registerScreensComponents(ComponentRegistry& registry) {
 void resetScreensStatics() {
     LoadMng::mng = nullptr;
     StartMng::mng = nullptr;
-    RankingMng::resetStatics();
 }
 
 } // namespace qb

@@ -23,7 +23,7 @@ int wholeSeconds(float seconds) {
 }
 } // namespace
 
-StartMng* StartMng::mng = nullptr;
+StartMng* StartMng::mng = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void StartMng::fields(FieldBinder& b) {
     b.field("BestDigs0", BestDigs0);

@@ -11,7 +11,7 @@ struct ImageSlot;
 // The start menu's manager: best times and the music switch. Lives for the whole run.
 class StartMng final : public Component {
   public:
-    static StartMng* mng;
+    static StartMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::vector<ImageSlot*> BestDigs0;
     std::vector<ImageSlot*> BestDigs1;

@@ -11,12 +11,14 @@
 
 namespace qb {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
 CmnMng* CmnMng::mng = nullptr;
 std::string CmnMng::UUID;
 bool CmnMng::processFlag = false;
 int CmnMng::InstCnt = 0;
 int CmnMng::InstWaitCnt = 0;
 bool CmnMng::RewardVideoIsReady = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void CmnMng::resetStatics() {
     mng = nullptr;

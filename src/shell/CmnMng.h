@@ -10,12 +10,14 @@ namespace qb {
 // Its advertising operations live with the ads.
 class CmnMng final : public Component {
   public:
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static CmnMng* mng;
     static std::string UUID;
     static bool processFlag;
     static int InstCnt;
     static int InstWaitCnt;
     static bool RewardVideoIsReady;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     bool AdInitFlag = false;
     // The ad networks were started; later start-up calls change nothing.

@@ -12,24 +12,24 @@
 
 namespace qb {
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
 UiMng* UiMng::mng = nullptr;
 std::vector<const Image*> UiMng::bestNums;
 std::vector<const Image*> UiMng::gameNums;
 std::vector<const Image*> UiMng::rsltNums;
-int UiMng::targetWidth = 640;
 float UiMng::DispS = 0.0F;
 float UiMng::screenH = 0.0F;
 float UiMng::scrnHeight = 0.0F;
 int UiMng::addTop = 0;
 int UiMng::addBot = 0;
 bool UiMng::safeArea = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void UiMng::resetStatics() {
     mng = nullptr;
     bestNums.clear();
     gameNums.clear();
     rsltNums.clear();
-    targetWidth = 640;
     DispS = 0.0F;
     screenH = 0.0F;
     scrnHeight = 0.0F;

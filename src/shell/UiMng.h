@@ -13,6 +13,7 @@ class SceneObject;
 // Fits the fixed portrait layout (640 reference pixels wide, 100 per world unit) to the device's screen.
 class UiMng final : public Component {
   public:
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static UiMng* mng;
     SceneObject* MibracObject = nullptr;
     std::vector<const Image*> BestNums;
@@ -21,6 +22,7 @@ class UiMng final : public Component {
     static std::vector<const Image*> gameNums;
     std::vector<const Image*> RsltNums;
     static std::vector<const Image*> rsltNums;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
     // Nodes of other screens' templates, named "Template/path": moving them moves every later screen.
     std::string StartLogo;
     std::string StartMenus;
@@ -28,15 +30,17 @@ class UiMng final : public Component {
     std::string ClctMenus;
     // One game template per mode, each with its own menu group.
     std::vector<std::string> GameMenus;
-    static int targetWidth;
+    static constexpr int targetWidth = 640;
     float pixelsToUnits = 100.0F;
     std::vector<SceneObject*> Cnvs;
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static float DispS;
     static float screenH;
     static float scrnHeight;
     static int addTop;
     static int addBot;
     static bool safeArea;
+    // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
     void fields(FieldBinder& b) override;
     void awake() override;

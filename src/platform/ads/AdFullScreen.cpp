@@ -7,11 +7,23 @@
 
 namespace qb {
 
-bool AdFullScreen::inProgress_ = false;
+namespace {
+
+// True only while pauseApp runs: the pause calls it makes are the ad's own.
+bool& inProgress() {
+    static bool flag = false;
+    return flag;
+}
+
+} // namespace
+
+bool AdFullScreen::ownPauseInProgress() {
+    return inProgress();
+}
 
 void AdFullScreen::pauseApp(Engine& engine, bool paused) {
     Scene& scene = engine.scene();
-    inProgress_ = true;
+    inProgress() = true;
     if (paused) {
         if (!scene.held()) {
             if (Audio* audio = engine.audioPtr()) {
@@ -31,7 +43,7 @@ void AdFullScreen::pauseApp(Engine& engine, bool paused) {
             scene.broadcastPause(false);
         }
     }
-    inProgress_ = false;
+    inProgress() = false;
 }
 
 void AdFullScreen::placeTopButtons(const Camera& camera, SceneObject& screen) {

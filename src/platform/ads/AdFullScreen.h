@@ -16,10 +16,7 @@ class AdFullScreen {
     static void pauseApp(Engine& engine, bool paused);
     // Keeps the placeholder's close button and "Ad" tag in the top corners, whatever the screen's shape.
     static void placeTopButtons(const Camera& camera, SceneObject& screen);
-    [[nodiscard]] static bool ownPauseInProgress() { return inProgress_; }
-
-  private:
-    static bool inProgress_;
+    [[nodiscard]] static bool ownPauseInProgress();
 };
 
 } // namespace qb
