@@ -98,12 +98,6 @@ SdlHost::~SdlHost() {
     http_.reset();
     network_.reset();
     settings_.reset();
-    if (screenTexture_ != nullptr) {
-        SDL_DestroyTexture(screenTexture_);
-    }
-    if (windowRenderer_ != nullptr) {
-        SDL_DestroyRenderer(windowRenderer_);
-    }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
@@ -209,19 +203,12 @@ bool SdlHost::openWindow(std::string& error) {
                 ". Run with --headless if there is no display.";
         return false;
     }
-    windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (windowRenderer_ == nullptr) {
-        windowRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (windowRenderer_ == nullptr) {
+    // The frames are drawn in software already: each is copied into the window's own pixels, where a
+    // renderer of the window (drawn by a software stand-in for the GPU on a virtual display) would cost
+    // several times the frame's drawing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
         error = std::string("Cannot draw into the window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    screenTexture_ = SDL_CreateTexture(windowRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                       options_.screenWidth, options_.screenHeight);
-    if (screenTexture_ == nullptr) {
-        error = std::string("Cannot create the screen texture: ") + SDL_GetError();
         return false;
     }
     updateLetterbox();
@@ -232,9 +219,10 @@ void SdlHost::updateLetterbox() {
     if (window_ == nullptr) {
         return;
     }
-    int ow = 0;
-    int oh = 0;
-    SDL_GetRendererOutputSize(windowRenderer_, &ow, &oh);
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    const int ow = target != nullptr ? target->w : 0;
+    const int oh = target != nullptr ? target->h : 0;
+    repaintAll_ = true;
     int ww = 0;
     int wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -327,12 +315,30 @@ void SdlHost::present() {
     if (window_ == nullptr || renderer_ == nullptr || renderer_->frame() == nullptr) {
         return;
     }
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) {
+        return;
+    }
     SDL_Surface* frame = renderer_->frame();
-    SDL_UpdateTexture(screenTexture_, nullptr, frame->pixels, frame->pitch);
-    SDL_SetRenderDrawColor(windowRenderer_, 24, 20, 32, 255);
-    SDL_RenderClear(windowRenderer_);
-    SDL_RenderCopy(windowRenderer_, screenTexture_, nullptr, &letterbox_);
-    SDL_RenderPresent(windowRenderer_);
+    // The frame replaces what is under it; it is not blended over the last one.
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    if (repaintAll_) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 24, 20, 32));
+    }
+    SDL_Rect box = letterbox_;
+    if (box.w == frame->w && box.h == frame->h) {
+        SDL_BlitSurface(frame, nullptr, target, &box);
+    } else if (frame->format->format == target->format->format) {
+        SDL_SoftStretchLinear(frame, nullptr, target, &box);
+    } else {
+        SDL_BlitScaled(frame, nullptr, target, &box);
+    }
+    if (repaintAll_) {
+        SDL_UpdateWindowSurface(window_);
+        repaintAll_ = false;
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, &letterbox_, 1);
+    }
 }
 
 void SdlHost::presentFrame() {
@@ -377,8 +383,8 @@ void SdlHost::runInteractive() {
         }
         const double now = nowSeconds();
         pacer.runFrames(now, [this] { presentFrame(); });
-        if (window_ != nullptr && windowRenderer_ != nullptr) {
-            // Without vsync, cap at 60 frames a second so a running clock never spins a core.
+        if (window_ != nullptr) {
+            // Cap at 60 frames a second so that back-to-back frames never spin a core.
             const double spent = nowSeconds() - now;
             if (spent < FramePacer::frameSeconds) {
                 SDL_Delay(static_cast<Uint32>((FramePacer::frameSeconds - spent) * 1000.0));

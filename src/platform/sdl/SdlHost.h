@@ -56,8 +56,7 @@ class SdlHost {
     bool sdlStarted_ = false;
     bool firstFrameLogged_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* windowRenderer_ = nullptr;
-    SDL_Texture* screenTexture_ = nullptr;
+    bool repaintAll_ = true; // the bars beside the screen too (a new or uncovered window)
     SDL_Rect letterbox_{0, 0, 0, 0};
     float pixelRatio_ = 1.0F; // output pixels per window coordinate (HiDPI)
     std::unique_ptr<SqliteSettingsStore> settings_;
