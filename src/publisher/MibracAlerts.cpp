@@ -90,6 +90,10 @@ Routine Mibrac::ShowAlert() {
     if (!NewsFlag) {
         co_return;
     }
+    // The description follows its text's height again; layOutNews caps it once laid out.
+    if (NewsDiscript != nullptr) {
+        NewsDiscript->autoHeight = true;
+    }
     const float sizeY = NewsDiscriptObj != nullptr ? NewsDiscriptObj->size.y : 0.0F;
     setActive(AlertNews, true);
     // The buttons wait for the description's final layout: it has grown, or a layout pass has left it as
@@ -111,9 +115,20 @@ void Mibrac::layOutNews() {
     if (NewsDiscriptObj == nullptr || AlertNews == nullptr) {
         return;
     }
-    // The panel grows with the description; the title stays at its top and the buttons at its bottom.
-    const float boxH = NewsDiscriptObj->size.y;
-    const float h = std::clamp(boxH + 300.0F, 420.0F, 900.0F);
+    // The panel grows with the description; the title stays at its top and the buttons at its bottom. A
+    // description taller than the largest panel keeps the room there is, and its text ends in an ellipsis
+    // there rather than running over the buttons.
+    constexpr float around = 300.0F;
+    constexpr float largest = 900.0F;
+    float boxH = NewsDiscriptObj->size.y;
+    if (boxH > largest - around) {
+        boxH = largest - around;
+        if (NewsDiscript != nullptr) {
+            NewsDiscript->autoHeight = false;
+        }
+        NewsDiscriptObj->size.y = boxH;
+    }
+    const float h = std::clamp(boxH + around, 420.0F, largest);
     AlertNews->size = Vec2{560.0F, h};
     if (SceneObject* title = AlertNews->findDescendant("NewsIndex")) {
         title->localPosition.y = h * 0.5F - 75.0F;

@@ -88,8 +88,10 @@ int SdlRenderer::pixelsOf(float fontPixels) {
     return std::max(1, static_cast<int>(std::lround(fontPixels)));
 }
 
-SdlRenderer::TextEntry& SdlRenderer::text(const std::string& text, int pixels, int wrapWidth) const {
-    std::string key = std::to_string(pixels) + "/" + std::to_string(wrapWidth) + "/" + text;
+SdlRenderer::TextEntry& SdlRenderer::text(const std::string& text, int pixels, int wrapWidth,
+                                          int maxLines) const {
+    std::string key = std::to_string(pixels) + "/" + std::to_string(wrapWidth) + "/" +
+                      std::to_string(maxLines) + "/" + text;
     const auto it = textIndex_.find(key);
     if (it != textIndex_.end()) {
         texts_.splice(texts_.begin(), texts_, it->second);
@@ -105,7 +107,7 @@ SdlRenderer::TextEntry& SdlRenderer::text(const std::string& text, int pixels, i
         textIndex_.erase(old.key);
         texts_.pop_back();
     }
-    texts_.push_front(TextEntry{key, layout_.layout(text, pixels, wrapWidth), {}, false});
+    texts_.push_front(TextEntry{key, layout_.layout(text, pixels, wrapWidth, maxLines), {}, false});
     textIndex_[key] = texts_.begin();
     return texts_.front();
 }
@@ -115,7 +117,7 @@ Vec2 SdlRenderer::measureText(const std::string& text, float fontPixels, float w
         return estimateTextSize(text, fontPixels, wrapWidth);
     }
     const int wrap = wrapWidth > 0.0F ? std::max(1, static_cast<int>(std::lround(wrapWidth))) : 0;
-    const TextEntry& e = this->text(text, pixelsOf(fontPixels), wrap);
+    const TextEntry& e = this->text(text, pixelsOf(fontPixels), wrap, 0);
     return {static_cast<float>(e.lines.width()), static_cast<float>(e.lines.height())};
 }
 
@@ -168,7 +170,15 @@ void SdlRenderer::drawText(const DrawItem& item) {
     const int pixels = pixelsOf(item.fontPixels);
     const int wrap =
         item.wrap && item.rect.w > 0.0F ? std::max(1, static_cast<int>(std::lround(item.rect.w))) : 0;
-    TextEntry& e = text(item.text, pixels, wrap);
+    // Lines that would fall below the box are not laid out: the last line that fits ends in an ellipsis.
+    // One line is always shown, as a label in a box lower than its font would otherwise vanish.
+    const int skip = layout_.lineSkip(pixels);
+    // Half a pixel of slack: a box that follows its text's height may come out a hair short of it.
+    const int maxLines =
+        skip > 0 && item.rect.h > 0.0F
+            ? std::max(1, static_cast<int>(std::floor((item.rect.h + 0.5F) / static_cast<float>(skip))))
+            : 0;
+    TextEntry& e = text(item.text, pixels, wrap, maxLines);
     if (!e.drawn) {
         e.drawn = true;
         for (const std::string& line : e.lines.text) {

@@ -44,6 +44,8 @@ class SdlRenderer final : public Renderer {
 
     // The last drawn frame.
     [[nodiscard]] SDL_Surface* frame() const { return surface_; }
+    // The line breaking behind measureText and drawing (tests count its measuring).
+    [[nodiscard]] const SdlTextLayout& textLayout() const { return layout_; }
 
   private:
     struct TextEntry {
@@ -57,7 +59,8 @@ class SdlRenderer final : public Renderer {
     void drawImage(const DrawItem& item);
     void drawRect(const DrawItem& item);
     void drawText(const DrawItem& item);
-    TextEntry& text(const std::string& text, int pixels, int wrapWidth) const;
+    // `maxLines` 0: every line; else at most that many (see SdlTextLayout::layout).
+    TextEntry& text(const std::string& text, int pixels, int wrapWidth, int maxLines) const;
     bool markHidden(const std::vector<DrawItem>& items);
     static int pixelsOf(float fontPixels);
 
