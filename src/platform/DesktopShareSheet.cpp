@@ -34,7 +34,7 @@ SceneObject& DesktopShareSheet::addText(Scene& scene, SceneObject& parent, const
 void DesktopShareSheet::share(Scene& scene, const std::string& message, const std::string& link,
                               const std::string& imagePath) {
     shared.push_back(Shared{message, link, imagePath});
-    Clipboard* clipboard = scene.engine().service<Clipboard>();
+    auto* clipboard = scene.engine().service<Clipboard>();
     const bool copied = clipboard != nullptr && clipboard->setText(message);
     const char* note = copied ? copiedNote : notCopiedNote;
     const std::string pictureName =

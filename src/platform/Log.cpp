@@ -65,7 +65,7 @@ std::string printable(std::string_view data, std::size_t at, bool escapeBackslas
         return hexEscape("\\x", c, 2);
     }
     if (c < 0x80) {
-        return {static_cast<char>(c)};
+        return std::string(1, static_cast<char>(c));
     }
     const std::size_t n = utf8Length(data, at);
     if (n == 0) {

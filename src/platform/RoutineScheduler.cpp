@@ -114,9 +114,9 @@ void RoutineScheduler::step(double now, long frame) {
     frame_ = frame;
     // Routines started during this pass ran their first step already; they are appended and visited too,
     // which is harmless because their waits are not yet due.
-    for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
-        if (!(*it)->cancelled) {
-            drive(**it, Phase::Frame);
+    for (const auto& task : tasks_) {
+        if (!task->cancelled) {
+            drive(*task, Phase::Frame);
         }
     }
     reap();
@@ -124,10 +124,10 @@ void RoutineScheduler::step(double now, long frame) {
 
 bool RoutineScheduler::endOfFrame() {
     bool resumed = false;
-    for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
-        if (!(*it)->cancelled) {
-            resumed = resumed || ready(promiseOf((*it)->current).wait, Phase::EndOfFrame);
-            drive(**it, Phase::EndOfFrame);
+    for (const auto& task : tasks_) {
+        if (!task->cancelled) {
+            resumed = resumed || ready(promiseOf(task->current).wait, Phase::EndOfFrame);
+            drive(*task, Phase::EndOfFrame);
         }
     }
     reap();

@@ -79,7 +79,8 @@ void Scene::enableSubtree(SceneObject& obj) {
 }
 
 void Scene::disableSubtree(SceneObject& obj) {
-    for (std::size_t i = 0; i < obj.components().size(); ++i) {
+    // By index: an onDisable may add components, which this loop then reaches as the list grows.
+    for (std::size_t i = 0; i < obj.components().size(); ++i) { // NOLINT(modernize-loop-convert)
         Component* c = obj.components()[i].get();
         if (c->enableCalled) {
             c->enableCalled = false;

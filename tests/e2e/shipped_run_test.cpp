@@ -49,7 +49,7 @@ class ShippedRun : public ::testing::Test {
             fs::remove_all(dir, ec);
         }
     }
-    std::string write(const std::string& name, const std::string& text) const {
+    [[nodiscard]] std::string write(const std::string& name, const std::string& text) const {
         const fs::path p = dir / name;
         std::ofstream(p) << text;
         return p.string();
@@ -188,7 +188,13 @@ TEST_F(ShippedRun, BadInputExitsTwoNamingWhatIsWrong) {
          "publisherServer: expected an https:// address"},
         {"--screen 1280x720 --script '" + wait + "'", "--screen 1280x720 is landscape"},
         {"--content '" + (dir / "empty").string() + "' --script '" + wait + "'", "the content in"},
+        {"--script '" + write("typo.qs", "wait 1\ntap-pear\n") + "'", "line 2: a known step / \"tap-pear\""},
+        {"--script '" + write("form.qs", "wait soon\n") + "'", "line 1: "},
     };
+    // A step that runs and fails is a failed run, not bad input.
+    const ShellRun failed =
+        ShellRun::of(game("--headless --script '" + write("fails.qs", "expect-log no such line\n") + "'"));
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
     for (const auto& c : cases) {
         const ShellRun r = ShellRun::of(game("--headless " + c.options));
         EXPECT_EQ(r.exitCode, 2) << c.options << "\n" << r.output;

@@ -181,7 +181,10 @@ class CountingRenderer final : public Renderer {
         captures.push_back(capturePath);
         return true;
     }
-    [[nodiscard]] Vec2 measureText(const std::string&, float, float) const override { return {}; }
+    [[nodiscard]] Vec2 measureText(const std::string& /*text*/, float /*fontPixels*/,
+                                   float /*wrapWidth*/) const override {
+        return {};
+    }
     std::vector<std::size_t> drawn;
     std::vector<std::string> captures;
 };

@@ -47,9 +47,9 @@ class Host final : public Component {
         resumedAt.push_back(frameNow());
     }
     Routine endOfFrame() {
-        trace.push_back("before");
+        trace.emplace_back("before");
         co_await EndOfFrame{};
-        trace.push_back(engine().lastDrawList().empty() ? "after-empty" : "after-draw");
+        trace.emplace_back(engine().lastDrawList().empty() ? "after-empty" : "after-draw");
     }
     Routine untilFlag() {
         co_await WaitUntil{&flag};
@@ -58,7 +58,7 @@ class Host final : public Component {
     Routine holdsGuard(int* live) {
         Guard g(live);
         co_await WaitSeconds{1.0F};
-        trace.push_back("ran past the wait"); // touches this component: must never run once it is gone
+        trace.emplace_back("ran past the wait"); // touches this component: must never run once it is gone
     }
     Routine nested(int depth) {
         if (depth > 0) {
@@ -73,7 +73,7 @@ class Host final : public Component {
         resumedAt.push_back(frameNow());
     }
 
-    long frameNow() const { return engine().frameCount(); }
+    [[nodiscard]] long frameNow() const { return engine().frameCount(); }
 };
 
 class TweenRoutineTest : public ::testing::Test {

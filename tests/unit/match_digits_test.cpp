@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,8 @@ class Digits : public ::testing::Test {
             Functions::DispNumber(score, digit, slots, sprites);
         }
         std::string out;
-        for (const ImageSlot& s : std::views::reverse(storage)) {
-            out += s.image == nullptr ? "_" : s.image == &stale ? "?" : s.image->name;
+        for (auto it = storage.rbegin(); it != storage.rend(); ++it) {
+            out += it->image == nullptr ? "_" : it->image == &stale ? "?" : it->image->name;
         }
         return out;
     }

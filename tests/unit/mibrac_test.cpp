@@ -61,10 +61,11 @@ TEST(MbProtocolTest, BrokenAnswersAreRejected) {
 }
 
 TEST(MbProtocolTest, HourDifferenceAcrossMidnight) {
-    EXPECT_EQ(MbProtocol::hourDifference(3 * 3600, 9 * 3600), 9);
-    EXPECT_EQ(MbProtocol::hourDifference(20 * 3600, 9 * 3600), -15);
-    EXPECT_EQ(MbProtocol::hourDifference(20 * 3600, 0), 0);
-    EXPECT_EQ(MbProtocol::hourDifference(1 * 3600, -5 * 3600), 19);
+    constexpr long long utcHour = 3600;
+    EXPECT_EQ(MbProtocol::hourDifference(3 * utcHour, 9 * 3600), 9);
+    EXPECT_EQ(MbProtocol::hourDifference(20 * utcHour, 9 * 3600), -15);
+    EXPECT_EQ(MbProtocol::hourDifference(20 * utcHour, 0), 0);
+    EXPECT_EQ(MbProtocol::hourDifference(1 * utcHour, -5 * 3600), 19);
 }
 
 class MibracFlow : public GameFixture {
@@ -110,10 +111,10 @@ TEST_F(MibracFlow, NormalAnswersGoOnToTheStartButton) {
 // Which panel the start-up ends in, for answers of every kind.
 TEST_F(MibracFlow, AnswersSelectTheAlert) {
     struct Case {
-        const char* name;
-        const char* key;
+        const char* name = nullptr;
+        const char* key = nullptr;
         FakeHttpClient::Answer answer;
-        const char* panel; // null: the app goes on
+        const char* panel = nullptr; // null: the app goes on
     };
     const std::string appRow = R"({"Bundle":"jp.quibbet.app","AndroidVer":"1.0.0","Maintenance":"True"})";
     const Case cases[] = {

@@ -50,7 +50,7 @@ TEST_F(StandIn, OnlyRequestsWithoutAHostAreAnsweredInside) {
     };
     const Case cases[] = {
         {"GET", "/appli/ipcheck_v2.php", true, true, "JP"},
-        {"POST", "/appli/AppProperty/mysql_GetData.php", true, true, "[{\"Kind\":\"iPadModel\""},
+        {"POST", "/appli/AppProperty/mysql_GetData.php", true, true, R"([{"Kind":"iPadModel")"},
         {"GET", "/appli/AppProperty/mysql_GetData.php", true, false, "Not Found"},
         {"GET", "/no/such/page", true, false, "Not Found"},
         {"GET", "https://info.example.test/appli/ipcheck_v2.php", false, true, ""},

@@ -8,6 +8,8 @@
 #include "screens/ResultMng.h"
 #include "shell/UiMng.h"
 
+#include <algorithm>
+
 namespace qb::test {
 namespace {
 
@@ -31,12 +33,9 @@ bool holdsText(const SceneObject& obj, const std::string& text) {
     if (obj.text && obj.text->text == text) {
         return true;
     }
-    for (const auto& child : obj.children()) {
-        if (holdsText(*child, text)) {
-            return true;
-        }
-    }
-    return false;
+    const auto& children = obj.children();
+    return std::any_of(children.begin(), children.end(),
+                       [&text](const auto& child) { return holdsText(*child, text); });
 }
 
 TEST_F(ResultScreen, BestTimeOnlyWhenStrictlyBetter) {

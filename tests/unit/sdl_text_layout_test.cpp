@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,13 @@ namespace {
 
 const std::string contentDir = std::string(QUIBBET_TEST_SOURCE_DIR) + "/content";
 const std::string ellipsis = "\xE2\x80\xA6";
+
+// Colour bits of the pixel at (x, y).
+std::uint32_t rgbAt(const Picture& picture, int x, int y) {
+    const auto at =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x);
+    return picture.pixels[at] & 0x00FFFFFFU;
+}
 
 std::string repeated(const std::string& unit, std::size_t bytes) {
     std::string s;
@@ -145,7 +154,7 @@ TEST_F(TextLayoutTest, TextIsDrawnInsideItsBox) {
         int outside = 0;
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
-                if ((picture.pixels[static_cast<std::size_t>(y * picture.width + x)] & 0x00FFFFFFU) == 0) {
+                if (rgbAt(picture, x, y) == 0) {
                     continue;
                 }
                 ++lit;
@@ -221,7 +230,7 @@ TEST_F(LongNewsTest, StaysInsideThePanelAboveItsButton) {
     ASSERT_TRUE(renderer->drawPicture({*news}, picture));
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            if ((picture.pixels[static_cast<std::size_t>(y * picture.width + x)] & 0x00FFFFFFU) != 0) {
+            if (rgbAt(picture, x, y) != 0) {
                 ASSERT_LE(static_cast<float>(y), news->rect.y + news->rect.h + 1.0F)
                     << "a text pixel below its box";
                 ASSERT_GE(static_cast<float>(y), news->rect.y - 1.0F) << "a text pixel above its box";

@@ -59,7 +59,7 @@ AdStandInOptions AdStandInOptions::fromJson(const nlohmann::json& doc, const std
         if (f.is_string() && (f == "always" || f == "never")) {
             o.fill = f == "always";
         } else {
-            errors.push_back(where + ": fill: expected \"always\" or \"never\"");
+            errors.push_back(where + R"(: fill: expected "always" or "never")");
         }
     }
     seconds("initDelay", o.initDelay);

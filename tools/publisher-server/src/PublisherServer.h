@@ -27,6 +27,8 @@ class PublisherServer {
     ~PublisherServer();
     PublisherServer(const PublisherServer&) = delete;
     PublisherServer& operator=(const PublisherServer&) = delete;
+    PublisherServer(PublisherServer&&) = delete;
+    PublisherServer& operator=(PublisherServer&&) = delete;
 
     static std::optional<Fault> faultOf(const std::string& scenario);
 
