@@ -172,7 +172,7 @@ bool ScriptRunner::tokenize(const std::string& text, Line& line, std::string& er
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
-        return Result{false, "line 0: a readable script file / cannot open " + path, 0};
+        return Result{false, "line 0: a readable script file / cannot open " + path, 0, true};
     }
     std::stringstream ss;
     ss << in.rdbuf();
@@ -197,7 +197,7 @@ ScriptRunner::Result ScriptRunner::run(const std::string& text) {
         line.number = number;
         std::string error;
         if (!tokenize(t, line, error)) {
-            return Result{false, "line " + std::to_string(number) + ": " + error, 0};
+            return Result{false, "line " + std::to_string(number) + ": " + error, 0, true};
         }
         const ScriptStep* step = findStep(line.command);
         if (step == nullptr) {
@@ -214,7 +214,7 @@ ScriptRunner::Result ScriptRunner::run(const std::string& text) {
             error = "a pause before resume / the app is not paused";
         }
         if (!error.empty()) {
-            return Result{false, "line " + std::to_string(number) + ": " + error, 0};
+            return Result{false, "line " + std::to_string(number) + ": " + error, 0, true};
         }
         paused = c == "pause" || (paused && c != "resume");
         if ((c == "quit" || c == "expect-quit") && quitLine == 0) {

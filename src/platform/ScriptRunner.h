@@ -37,6 +37,8 @@ class ScriptRunner {
         bool ok = true;
         std::string message;
         int steps = 0;
+        // The script itself is at fault (unreadable, or a line of the wrong form): no step ran.
+        bool badScript = false;
     };
 
     // Screenshots land under `outputDir` unless their name is absolute.

@@ -418,7 +418,8 @@ int SdlHost::runScript(ScriptRunner& runner, const std::string& path) {
     engine_->shutdown();
     if (!result.ok) {
         Log::error("Script " + path + ": " + result.message);
-        return 1;
+        // A malformed script is bad input like a bad option; a step that ran and failed is a failed run.
+        return result.badScript ? AppOptions::exitBadInput : AppOptions::exitFailed;
     }
     Log::info("Script " + path + " passed (" + std::to_string(result.steps) + " steps)");
     return 0;
