@@ -333,7 +333,9 @@ std::string openInChild(const std::string& path, const Trouble& t, uid_t runAs) 
         close(fds[0]);
         std::ostringstream out;
         if (runAs != 0 && (setgroups(0, nullptr) != 0 || setgid(runAs) != 0 || setuid(runAs) != 0)) {
-            out << "cannot become user " << runAs;
+            out << "skip: this system lets root not become user " << runAs;
+        } else if (::access(fs::path(path).parent_path().c_str(), X_OK) != 0) {
+            out << "skip: user " << runAs << " cannot reach the test's folder " << path;
         } else {
             // A file that would grow past the limit gets EFBIG instead, as it gets ENOSPC from a full disk.
             const rlimit none{0, RLIM_INFINITY};
@@ -378,9 +380,9 @@ TEST_P(SqliteSettingsStoreTroubleTest, HealthyFileIsNeverMovedAsideAndItsValuesS
     writePlayedStore(path());
     const std::string bytes = readBytes(path());
     const fs::path folder = fs::path(path()).parent_path();
-    // The child's user: nobody, where root would write through every mode.
-    const uid_t user = root ? 65534 : 0;
-    if (root) {
+    // The child's user: nobody, where root would write through the modes; a full disk stops root as well.
+    const uid_t user = root && (t.fileMode != 0644 || t.folderMode != 0755 || t.othersFile) ? 65534 : 0;
+    if (user != 0) {
         fs::permissions(dir_, fs::perms(0755));
         ASSERT_EQ(chown(folder.c_str(), user, user), 0);
         const uid_t fileOwner = t.othersFile ? 0 : user;
@@ -389,7 +391,12 @@ TEST_P(SqliteSettingsStoreTroubleTest, HealthyFileIsNeverMovedAsideAndItsValuesS
     ASSERT_EQ(chmod(path().c_str(), t.fileMode), 0);
     ASSERT_EQ(chmod(folder.c_str(), t.folderMode), 0);
 
-    std::istringstream seen(openInChild(path(), t, user));
+    const std::string report = openInChild(path(), t, user);
+    if (report.rfind("skip: ", 0) == 0) {
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        GTEST_SKIP() << report.substr(6);
+    }
+    std::istringstream seen(report);
     bool inMemory = false;
     std::uint32_t before = 0;
     std::uint32_t after = 0;
