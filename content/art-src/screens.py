@@ -204,9 +204,12 @@ def icon():
             chars.place_c(chars.tavi, 78, 180, 130) + chars.place_c(chars.tomu, 182, 172, 142))
 
 
-# ---- full-screen backgrounds (640x1400, centre 640x1136 from y=132) ----------
+# ---- full-screen backgrounds ------------------------------------------------
+# 640x1600 (the title 900x1600): the 9:16 view is the centre 640x1136 from y=232. The extra height covers
+# screens up to 1:2.5; the title's extra width lets it shrink on short screens and still fill the width.
 
-BG_W, BG_H = 640, 1400
+BG_W, BG_H = 640, 1600
+TITLE_W = 900
 SOFT = "#b9a7c9"  # outline colour of background shapes: softer than ink, so cards stand out
 
 
@@ -214,49 +217,55 @@ def soft_o(w=3):
     return o(w, SOFT)
 
 
-def polka(col, r, step, op, ox=0, oy=0):
+def polka(col, r, step, op, ox=0, oy=0, w=BG_W):
     out = ""
     for row in range(int(BG_H / step) + 2):
-        for c in range(int(BG_W / step) + 2):
+        for c in range(int(w / step) + 2):
             x = c * step + (step / 2 if row % 2 else 0) + ox
             y = row * step + oy
             out += '<circle cx="%g" cy="%g" r="%g" fill="%s" opacity="%g"/>' % (x, y, r, col, op)
     return out
 
 
+def fill(col, w=BG_W):
+    return '<rect width="%d" height="%d" fill="%s"/>' % (w, BG_H, col)
+
+
 def bg_game(n):
     if n == 0:
-        return ('<rect width="640" height="1400" fill="#e3f3e0"/>' + polka("#ffffff", 14, 80, 0.55) +
-                polka("#c9e8c2", 5, 80, 0.9, 40, 40))
+        return fill("#e3f3e0") + polka("#ffffff", 14, 80, 0.55) + polka("#c9e8c2", 5, 80, 0.9, 40, 40)
     if n == 1:
-        out = '<rect width="640" height="1400" fill="#e0eefa"/>'
-        for x, y, k in ((90, 180, 1.0), (520, 330, 0.8), (140, 620, 0.7), (500, 860, 1.1), (120, 1120, 0.9),
-                        (560, 1300, 0.7), (330, 1380, 0.8), (340, 40, 0.8)):
+        out = fill("#e0eefa")
+        for x, y, k in ((90, 280, 1.0), (520, 430, 0.8), (140, 720, 0.7), (500, 960, 1.1), (120, 1220, 0.9),
+                        (560, 1400, 0.7), (330, 1480, 0.8), (340, 140, 0.8), (150, 40, 0.7), (470, 1580, 0.9)):
             out += g('<path d="M-60 20 Q-80 20 -78 0 Q-74 -18 -50 -14 Q-44 -44 -10 -40 Q14 -60 38 -34 Q70 -36 70 -8 '
                      'Q86 0 80 14 Q76 22 62 20 Z" fill="#ffffff" opacity="0.85"%s/>' % soft_o(3),
                      "translate(%g %g) scale(%g)" % (x, y, k))
         return out
     if n == 2:
-        out = '<rect width="640" height="1400" fill="#fde8d7"/>'
-        for i in range(-6, 16):
+        out = fill("#fde8d7")
+        for i in range(-6, 18):
             x = i * 110
-            out += '<path d="M%g 0 L%g 0 L%g 1400 L%g 1400 Z" fill="#ffffff" opacity="0.35"/>' % (
-                x, x + 50, x + 50 - 500, x - 500)
+            out += '<path d="M%g 0 L%g 0 L%g %d L%g %d Z" fill="#ffffff" opacity="0.35"/>' % (
+                x, x + 50, x + 50 - 570, BG_H, x - 570, BG_H)
         return out + polka("#f7cdb4", 4, 110, 0.8, 30, 20)
-    out = '<rect width="640" height="1400" fill="#efe4fa"/>'
-    pts = [(60, 90), (250, 200), (520, 120), (120, 400), (560, 520), (330, 640), (70, 800), (480, 900),
-           (260, 1020), (580, 1130), (90, 1230), (400, 1320), (200, 1390), (360, 400), (600, 760), (30, 1050)]
+    out = fill("#efe4fa")
+    pts = [(60, 190), (250, 300), (520, 220), (120, 500), (560, 620), (330, 740), (70, 900), (480, 1000),
+           (260, 1120), (580, 1230), (90, 1330), (400, 1420), (200, 1490), (360, 500), (600, 860), (30, 1150),
+           (180, 60), (450, 110), (300, 1560), (560, 1540)]
     for i, (x, y) in enumerate(pts):
         r = 10 + (i * 7) % 14
         out += path(star_points(x, y, r, r * 0.48), "#ffffff", 0, 'opacity="0.8"')
     return out + polka("#dccaf2", 4, 90, 0.8)
 
 
-def hills(y, col1, col2):
-    return ('<path d="M0 %g Q160 %g 330 %g Q500 %g 640 %g L640 1400 L0 1400 Z" fill="%s"%s/>' % (
-        y, y - 70, y - 10, y + 40, y - 40, col1, soft_o(4)) +
-            '<path d="M0 %g Q200 %g 380 %g Q540 %g 640 %g L640 1400 L0 1400 Z" fill="%s"%s/>' % (
-                y + 90, y + 30, y + 100, y + 160, y + 90, col2, soft_o(4)))
+def hills(y, col1, col2, w=BG_W):
+    k = w / 640.0
+    return ('<path d="M0 %g Q%g %g %g %g Q%g %g %g %g L%g %d L0 %d Z" fill="%s"%s/>' % (
+        y, 160 * k, y - 70, 330 * k, y - 10, 500 * k, y + 40, w, y - 40, w, BG_H, BG_H, col1, soft_o(4)) +
+            '<path d="M0 %g Q%g %g %g %g Q%g %g %g %g L%g %d L0 %d Z" fill="%s"%s/>' % (
+                y + 90, 200 * k, y + 30, 380 * k, y + 100, 540 * k, y + 160, w, y + 90, w, BG_H, BG_H, col2,
+                soft_o(4)))
 
 
 def flowers(spots):
@@ -277,31 +286,36 @@ def cloud_shape(x, y, k, op=1.0):
 
 
 def bg_title():
+    # Drawn on the 640 column of the old 640x1400 picture, moved to the middle of the wider, taller one.
+    dx, dy = (TITLE_W - 640) / 2, 100
     rays = ""
     for i in range(12):
         a0 = math.radians(i * 30)
         a1 = math.radians(i * 30 + 14)
-        R = 1200
+        R = 1400
         rays += '<path d="M320 420 L%g %g L%g %g Z" fill="#ffffff" opacity="0.22"/>' % (
             320 + R * math.cos(a0), 420 + R * math.sin(a0), 320 + R * math.cos(a1), 420 + R * math.sin(a1))
     floaters = (card_at(cards.face(1), 30, 170, 0.7, -16) + card_at(cards.back(), 540, 190, 0.7, 14) +
                 card_at(cards.face(2), 560, 560, 0.6, 10) + card_at(cards.face(0), 14, 560, 0.6, -10))
-    return ('<rect width="640" height="1400" fill="#bfe6fb"/>' + rays +
-            cloud_shape(110, 110, 1.0) + cloud_shape(520, 90, 0.8) + cloud_shape(560, 720, 0.7) +
-            cloud_shape(80, 760, 0.6) +
-            floaters +
-            logo(320, 290, 1.22) +
-            hills(880, "#a6df8a", "#8fd16a") +
-            chars.place_c(chars.tavi, 200, 790, 250) + chars.place_c(chars.tomu, 440, 775, 280) +
-            flowers([(60, 1010), (580, 1000), (130, 1160), (520, 1180), (300, 1290), (40, 1330), (600, 1340)]))
+    sky = (rays + cloud_shape(110, 110, 1.0) + cloud_shape(520, 90, 0.8) + cloud_shape(560, 720, 0.7) +
+           cloud_shape(80, 760, 0.6) + cloud_shape(-70, 330, 0.8) + cloud_shape(720, 420, 0.9) +
+           cloud_shape(330, -40, 0.9) + floaters + logo(320, 290, 1.22))
+    ground = (chars.place_c(chars.tavi, 200, 790, 250) + chars.place_c(chars.tomu, 440, 775, 280) +
+              flowers([(60, 1010), (580, 1000), (130, 1160), (520, 1180), (300, 1290), (40, 1330), (600, 1340),
+                       (-80, 1100), (720, 1120), (-60, 1420), (700, 1440), (250, 1440), (460, 1400)]))
+    return ('<rect width="%d" height="%d" fill="#bfe6fb"/>' % (TITLE_W, BG_H) +
+            g(sky, "translate(%g %g)" % (dx, dy)) + hills(880 + dy, "#a6df8a", "#8fd16a", TITLE_W) +
+            g(ground, "translate(%g %g)" % (dx, dy)))
 
 
 def bg_start():
-    out = '<rect width="640" height="1400" fill="#fff4c9"/>' + polka("#ffffff", 16, 96, 0.6)
+    out = fill("#fff4c9") + polka("#ffffff", 16, 96, 0.6)
     out += polka("#ffe08a", 5, 96, 0.8, 48, 48)
     scallop = "".join(circle(20 + i * 40, 0, 28, "#ffd9a8", 0) for i in range(17))
-    out += g(scallop, "translate(0 120)") + '<rect width="640" height="120" fill="#ffd9a8"/>'
-    out += g(scallop, "translate(0 1280)") + '<rect y="1280" width="640" height="120" fill="#ffd9a8"/>'
+    band = 220  # the bands' inner edges stay where the 9:16 view's edges meet them
+    out += g(scallop, "translate(0 %d)" % band) + '<rect width="640" height="%d" fill="#ffd9a8"/>' % band
+    out += g(scallop, "translate(0 %d)" % (BG_H - band)) + \
+        '<rect y="%d" width="640" height="%d" fill="#ffd9a8"/>' % (BG_H - band, band)
     return out
 
 
@@ -310,9 +324,9 @@ CLCT = [("#fde4ec", "#f7bfd2"), ("#e0eefa", "#b5d6f2"), ("#e3f3e0", "#bfe3b6"), 
 
 def bg_clct(n):
     bgc, accent = CLCT[n]
-    out = '<rect width="640" height="1400" fill="%s"/>' % bgc
+    out = fill(bgc)
     out += polka(accent, 5, 70, 0.7)
-    out += ('<rect x="22" y="154" width="596" height="1092" rx="36" fill="#ffffff" opacity="0.55" '
+    out += ('<rect x="22" y="254" width="596" height="1092" rx="36" fill="#ffffff" opacity="0.55" '
             'stroke="%s" stroke-width="5" stroke-dasharray="0.1 14" stroke-linecap="round"/>' % accent)
     return out
 
@@ -345,13 +359,15 @@ def items():
     for n in range(4):
         add("images/bg/game_%d.png" % n, BG_W, BG_H, lambda n=n: bg_game(n))
         add("images/bg/clct_%d.png" % n, BG_W, BG_H, lambda n=n: bg_clct(n))
-    add("images/bg/title.png", BG_W, BG_H, bg_title)
+    add("images/bg/title.png", TITLE_W, BG_H, bg_title)
     add("images/bg/start.png", BG_W, BG_H, bg_start)
     add("images/game/crct_pair@2x.png", 300, 300, ui.crct_pair)
     add("images/game/crct_miss@2x.png", 300, 300, ui.crct_miss)
     add("images/game/turn_tavi@2x.png", 360, 90, lambda: ui.turn_board("tavi"))
     add("images/game/turn_tomu@2x.png", 360, 90, lambda: ui.turn_board("tomu"))
     add("images/game/hud_panel@2x.png", 600, 150, ui.hud_panel)
+    # The game's bottom bar: just taller than its buttons, so the board keeps the height.
+    add("images/game/hud_bar@2x.png", 600, 96, lambda: ui.hud_panel(96))
     add("images/game/find_label@2x.png", 70, 70, ui.find_label)
     add("images/game/clock_icon@2x.png", 70, 70, ui.clock_icon)
     add("images/result/head_solo@2x.png", 480, 130, head_solo)

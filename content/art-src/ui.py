@@ -202,11 +202,11 @@ def turn_board(who):
             chars.place_c(fn, 48, 46, 62) + text(206, 60, label, 38))
 
 
-def hud_panel():
-    return ('<rect x="3" y="3" width="594" height="144" rx="32" fill="#7d6bc4" fill-opacity="0.55" '
-            'stroke="%s" stroke-width="%g" stroke-opacity="0.85"/>' % (INK, SW) +
-            '<rect x="12" y="12" width="576" height="126" rx="24" fill="none" stroke="#ffffff" '
-            'stroke-width="3" stroke-opacity="0.9"/>')
+def hud_panel(h=150):
+    return ('<rect x="3" y="3" width="594" height="%g" rx="32" fill="#7d6bc4" fill-opacity="0.55" '
+            'stroke="%s" stroke-width="%g" stroke-opacity="0.85"/>' % (h - 6, INK, SW) +
+            '<rect x="12" y="12" width="576" height="%g" rx="24" fill="none" stroke="#ffffff" '
+            'stroke-width="3" stroke-opacity="0.9"/>' % (h - 24))
 
 
 def find_label():
