@@ -1,12 +1,20 @@
 // The desktop renderer's own pixel routines against SDL's: the fast translucent fill must give exactly the
-// pixels SDL's software renderer gives.
+// pixels SDL's software renderer gives, and a frame drawn over the last one only where items changed must
+// give exactly the pixels of the same frame drawn whole, while drawing few of them and keeping one copy of
+// each picture.
+#include "platform/DrawItem.h"
+#include "platform/Image.h"
 #include "platform/sdl/SdlBlendFill.h"
+#include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace qb {
 namespace {
@@ -59,6 +67,147 @@ TEST(SdlBlendFill, RefusesOtherFormats) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
     EXPECT_FALSE(blendFillArgb8888(s, SDL_Rect{0, 0, 4, 4}, 1, 2, 3, 128));
     SDL_FreeSurface(s);
+}
+
+// Pictures from the game's content, and a board of them on a small screen.
+struct Board {
+    static constexpr int width = 360;
+    static constexpr int height = 640;
+    Image background{"bg/game_0", std::string(QUIBBET_SOURCE_CONTENT) + "/images/bg/game_0.png"};
+    Image cards[3] = {
+        {"Cards/00", std::string(QUIBBET_SOURCE_CONTENT) + "/Cards/00_apple@2x.png"},
+        {"Cards/01", std::string(QUIBBET_SOURCE_CONTENT) + "/Cards/01_star@2x.png"},
+        {"card/back", std::string(QUIBBET_SOURCE_CONTENT) + "/images/card/back@2x.png"},
+    };
+    Board() {
+        background.id = 1;
+        for (int i = 0; i < 3; ++i) {
+            cards[i].id = 2 + i;
+        }
+    }
+
+    // The screen filled by a background overflowing it, six cards at fractional places, a veil, a label.
+    [[nodiscard]] std::vector<DrawItem> frame() const {
+        std::vector<DrawItem> items;
+        items.push_back(picture(background, {0.3F, -20.2F, 359.7F, 680.5F}));
+        for (int i = 0; i < 6; ++i) {
+            items.push_back(
+                picture(cards[i % 3], {20.4F + 110.3F * static_cast<float>(i % 3),
+                                       300.6F + 130.2F * static_cast<float>(i / 3), 81.0F, 105.3F}));
+        }
+        DrawItem veil;
+        veil.kind = DrawItem::Kind::Rect;
+        veil.rect = {100.5F, 350.0F, 160.0F, 60.0F};
+        veil.color = {0.1F, 0.2F, 0.3F, 0.5F};
+        items.push_back(veil);
+        DrawItem label;
+        label.kind = DrawItem::Kind::Text;
+        label.text = "Tavi 3";
+        label.fontPixels = 30.0F;
+        label.rect = {40.0F, 80.0F, 280.0F, 50.0F};
+        items.push_back(label);
+        return items;
+    }
+    static DrawItem picture(const Image& image, PixelRect rect) {
+        DrawItem d;
+        d.image = &image;
+        d.rect = rect;
+        return d;
+    }
+    // Card `i` (item 1 + i) turned to `share` of its width about its middle.
+    static void turn(std::vector<DrawItem>& items, int i, float share) {
+        PixelRect& r = items[static_cast<std::size_t>(1 + i)].rect;
+        r.x += r.w * (1.0F - share) * 0.5F;
+        r.w *= share;
+    }
+};
+
+class DirtyFrames : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+    const std::string font = std::string(QUIBBET_SOURCE_CONTENT) + "/fonts/MTLmr3m.ttf";
+    Board board;
+};
+
+TEST_F(DirtyFrames, EqualFramesDrawnWhole) {
+    // Each step changes the frame before it in another way.
+    std::vector<std::vector<DrawItem>> frames;
+    std::vector<DrawItem> f = board.frame();
+    frames.push_back(f);
+    frames.push_back(f); // unchanged: the copies settle, the decoded pictures go
+    Board::turn(f, 1, 0.5F);
+    frames.push_back(f);
+    Board::turn(f, 1, 0.4F); // still turning, and another card moves
+    f[4].rect.x += 13.3F;
+    f.back().text = "Tavi 4";
+    frames.push_back(f);
+    f.insert(f.begin() + 3, Board::picture(board.cards[0], {150.2F, 330.1F, 90.0F, 117.0F})); // one more
+    frames.push_back(f);
+    f.erase(f.begin() + 5); // one fewer, and the veil fades
+    f[f.size() - 2].color.a = 0.3F;
+    frames.push_back(f);
+    // A picture too large to keep a copy of is stretched while drawing; a change that meets part of it.
+    f.push_back(Board::picture(board.background, {-300.0F, -200.0F, 1000.0F, 1100.0F}));
+    f.back().color.a = 0.4F;
+    frames.push_back(f);
+    f[2].rect.y += 5.0F;
+    frames.push_back(f);
+    f.pop_back(); // back to the turned card settling at full width
+    f[2].rect.y -= 5.0F;
+    frames.push_back(f);
+    frames.push_back(board.frame());
+    frames.push_back(board.frame());
+
+    SdlRenderer dirty(Board::width, Board::height, font);
+    SdlRenderer whole(Board::width, Board::height, font);
+    ASSERT_TRUE(dirty.ok() && whole.ok());
+    whole.setRedrawAll(true);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_TRUE(dirty.render(frames[i], ""));
+        ASSERT_TRUE(whole.render(frames[i], ""));
+        EXPECT_TRUE(samePixels(dirty.frame(), whole.frame())) << "frame " << i;
+    }
+}
+
+TEST_F(DirtyFrames, ATurningCardRedrawsItsOwnPlaceOnly) {
+    SdlRenderer r(Board::width, Board::height, font);
+    ASSERT_TRUE(r.ok());
+    std::vector<DrawItem> f = board.frame();
+    ASSERT_TRUE(r.render(f, ""));
+    EXPECT_EQ(r.pixelsDrawn(), static_cast<long long>(Board::width) * Board::height);
+    ASSERT_TRUE(r.render(f, ""));
+    EXPECT_EQ(r.pixelsDrawn(), 0);
+    EXPECT_EQ(r.itemsDrawn(), 0);
+    Board::turn(f, 4, 0.6F);
+    ASSERT_TRUE(r.render(f, ""));
+    // The card's own place (81 x 105 px, cut to whole pixels): the background under it and the card.
+    EXPECT_LE(r.pixelsDrawn(), 82LL * 107LL);
+    EXPECT_EQ(r.itemsDrawn(), 2);
+}
+
+TEST_F(DirtyFrames, OneCopyOfEachPictureAtItsDrawnSize) {
+    SdlRenderer r(Board::width, Board::height, font);
+    ASSERT_TRUE(r.ok());
+    const SdlImageCache& images = r.images();
+    std::vector<DrawItem> f = board.frame();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(r.render(f, ""));
+    }
+    // The background at 360 x 680 (its edges at -20 and 660) and three card pictures at 81 x 105; the
+    // decoded files are let go.
+    const std::size_t copies = (360U * 680U + 3U * 81U * 105U) * 4U;
+    EXPECT_EQ(images.scaledBytes(), copies);
+    EXPECT_EQ(images.sourceBytes(), 0U);
+    const long decoded = images.decodes();
+    EXPECT_EQ(decoded, 4);
+    // A card turning passes through a new width each frame: neither a copy nor a decoding for any.
+    for (int step = 1; step < 10; ++step) {
+        std::vector<DrawItem> turning = f;
+        Board::turn(turning, 0, 1.0F - 0.1F * static_cast<float>(step));
+        ASSERT_TRUE(r.render(turning, ""));
+        EXPECT_EQ(images.scaledBytes(), copies) << "step " << step;
+    }
+    EXPECT_EQ(images.decodes(), decoded);
 }
 
 } // namespace

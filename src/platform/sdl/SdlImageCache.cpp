@@ -12,24 +12,70 @@ namespace qb {
 
 namespace {
 
-bool allOpaque(const SDL_Surface* s) {
-    const SDL_PixelFormat* f = s->format;
+bool allOpaque(const Uint8* pixels, int pitch, int w, int h, const SDL_PixelFormat* f) {
     if (f->Amask == 0) {
         return true;
     }
     if (f->BytesPerPixel != 4) {
         return false;
     }
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < w; ++x) {
             if ((row[x] & f->Amask) != f->Amask) {
                 return false;
             }
         }
     }
     return true;
+}
+
+// The format SDL gives a texture made from `s`. It depends only on the surface's format, palette and colour
+// key, so a one-pixel surface alike in those is asked instead of making a full-size texture to find out.
+Uint32 textureFormat(SDL_Renderer* renderer, SDL_Surface* s) {
+    SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, s->format->BitsPerPixel, s->format->format);
+    if (probe == nullptr) {
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
+    if (s->format->palette != nullptr) {
+        SDL_SetSurfacePalette(probe, s->format->palette);
+    }
+    Uint32 key = 0;
+    if (SDL_GetColorKey(s, &key) == 0) {
+        SDL_SetColorKey(probe, SDL_TRUE, key);
+    }
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, probe)) {
+        SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+        SDL_DestroyTexture(t);
+    }
+    SDL_FreeSurface(probe);
+    return format;
+}
+
+// A surface over a streaming texture's pixels, for reading them; null when the texture cannot be locked.
+// The texture stays locked until unlockedView().
+SDL_Surface* lockedView(SDL_Texture* t) {
+    Uint32 format = 0;
+    int w = 0;
+    int h = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 ||
+        SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        return nullptr;
+    }
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, SDL_BITSPERPIXEL(format), pitch, format);
+    if (view == nullptr) {
+        SDL_UnlockTexture(t);
+    }
+    return view;
+}
+
+void unlockedView(SDL_Texture* t, SDL_Surface* view) {
+    SDL_FreeSurface(view);
+    SDL_UnlockTexture(t);
 }
 
 } // namespace
@@ -49,11 +95,27 @@ SdlImageCache::~SdlImageCache() {
         SDL_DestroyTexture(s.texture);
     }
     for (auto& [id, src] : sources_) {
-        if (src.texture != nullptr) {
-            SDL_DestroyTexture(src.texture);
-        }
-        if (src.pixels != nullptr) {
-            SDL_FreeSurface(src.pixels);
+        release(src);
+    }
+    for (SDL_Surface* s : passingViews_) {
+        SDL_FreeSurface(s);
+    }
+}
+
+void SdlImageCache::beginFrame() {
+    ++frame_;
+    for (SDL_Surface* s : passingViews_) {
+        SDL_FreeSurface(s);
+    }
+    passingViews_.clear();
+    askedBefore_.swap(askedNow_);
+    askedNow_.clear();
+    // A decoded picture not drawn from in the last two frames is let go: its copies serve, and a picture
+    // shown anew is decoded again. Two frames, so that the frame after a picture's first copy may still
+    // stretch it afresh (a button popping in).
+    for (auto& [id, src] : sources_) {
+        if (src.texture != nullptr && std::max(src.loadedFrame, src.usedFrame) < frame_ - 2) {
+            release(src);
         }
     }
 }
@@ -64,72 +126,101 @@ SdlImageCache::Source& SdlImageCache::source(const Image& image) {
         return it->second;
     }
     Source& src = sources_.emplace(image.id, Source{}).first->second;
-    if (load(src, image)) {
-        src.opaque = allOpaque(src.pixels);
-    }
+    load(src, image);
     return src;
 }
 
 bool SdlImageCache::load(Source& src, const Image& image) {
-    if (src.pixels != nullptr) {
+    if (src.texture != nullptr) {
         return true;
     }
     if (src.failed) {
         return false;
     }
-    if (SDL_Surface* loaded = IMG_Load(image.path.c_str())) {
+    ++decodes_;
+    SDL_Surface* loaded = IMG_Load(image.path.c_str());
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (loaded != nullptr) {
         // Stretched copies keep the format SDL gives the picture's texture: blits from it take the same path,
-        // so blending rounds the same way as drawing the texture stretched. The texture itself is only asked
-        // for its format here.
-        if (SDL_Texture* probe = SDL_CreateTextureFromSurface(renderer_, loaded)) {
-            Uint32 format = 0;
-            if (SDL_QueryTexture(probe, &format, nullptr, nullptr, nullptr) == 0) {
-                src.pixels = SDL_ConvertSurfaceFormat(loaded, format, 0);
-            }
-            SDL_DestroyTexture(probe);
+        // so blending rounds the same way as drawing the texture stretched.
+        format = textureFormat(renderer_, loaded);
+        if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && format != SDL_PIXELFORMAT_UNKNOWN) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
+            SDL_FreeSurface(loaded);
+            loaded = converted;
         }
-        SDL_FreeSurface(loaded);
     }
-    if (src.pixels == nullptr) {
+    SDL_Texture* t = nullptr;
+    if (loaded != nullptr) {
+        t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, loaded->w, loaded->h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t != nullptr && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            // Straight from the decoder's pixels into the texture's, converting on the way.
+            const bool ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                              loaded->pitch, format, pixels, pitch) == 0;
+            if (ok && src.width == 0) {
+                SDL_PixelFormat* f = SDL_AllocFormat(format);
+                src.opaque = f != nullptr &&
+                             allOpaque(static_cast<const Uint8*>(pixels), pitch, loaded->w, loaded->h, f);
+                SDL_FreeFormat(f);
+            }
+            SDL_UnlockTexture(t);
+            if (!ok) {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+        } else if (t != nullptr) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    if (t == nullptr) {
+        if (loaded != nullptr) {
+            SDL_FreeSurface(loaded);
+        }
         src.failed = true;
         Log::error("Cannot load the picture " + image.path + ": " + IMG_GetError());
         return false;
     }
-    src.width = src.pixels->w;
-    src.height = src.pixels->h;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    src.texture = t;
+    src.width = loaded->w;
+    src.height = loaded->h;
+    src.bytes = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4U;
+    src.loadedFrame = frame_;
+    sourceBytes_ += src.bytes;
+    SDL_FreeSurface(loaded);
     return true;
 }
 
-SDL_Texture* SdlImageCache::fullSize(Source& src) {
-    if (src.texture == nullptr && src.pixels != nullptr) {
-        src.texture = SDL_CreateTextureFromSurface(renderer_, src.pixels);
-        if (src.texture != nullptr) {
-            SDL_SetTextureBlendMode(src.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(src.texture, SDL_ScaleModeLinear);
-        }
+void SdlImageCache::release(Source& src) {
+    if (src.texture != nullptr) {
+        SDL_DestroyTexture(src.texture);
+        src.texture = nullptr;
+        sourceBytes_ -= src.bytes;
     }
-    return src.texture;
 }
 
 SDL_Texture* SdlImageCache::stretch(const Source& src, int width, int height) {
-    const Uint32 format = src.pixels->format->format;
-    if (src.pixels->format->BytesPerPixel != 4) {
+    Uint32 format = 0;
+    SDL_QueryTexture(src.texture, &format, nullptr, nullptr, nullptr);
+    if (SDL_BYTESPERPIXEL(format) != 4) {
         return nullptr; // the filter works on 32-bit pixels only
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (t == nullptr) {
         return nullptr;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
     bool ok = false;
-    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-        // The same filter SDL applies when it stretches while drawing, so the pixels come out the same.
-        if (SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format)) {
-            ok = SDL_SoftStretchLinear(src.pixels, nullptr, dst, nullptr) == 0;
-            SDL_FreeSurface(dst);
+    if (SDL_Surface* from = lockedView(src.texture)) {
+        if (SDL_Surface* to = lockedView(t)) {
+            // The same filter SDL applies when it stretches while drawing, so the pixels come out the same.
+            ok = SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+            unlockedView(t, to);
         }
-        SDL_UnlockTexture(t);
+        unlockedView(src.texture, from);
     }
     if (!ok) {
         SDL_DestroyTexture(t);
@@ -139,59 +230,138 @@ SDL_Texture* SdlImageCache::stretch(const Source& src, int width, int height) {
     return t;
 }
 
+SDL_Surface* SdlImageCache::shrunk(SDL_Texture* copy, int width, int height) {
+    SDL_Surface* from = lockedView(copy);
+    if (from == nullptr) {
+        return nullptr;
+    }
+    const std::size_t n = passingViews_.size();
+    if (passing_.size() <= n) {
+        passing_.emplace_back();
+    }
+    std::vector<Uint32>& buffer = passing_[n];
+    buffer.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SDL_Surface* view =
+        SDL_CreateRGBSurfaceWithFormatFrom(buffer.data(), width, height, 32, width * 4, from->format->format);
+    if (view != nullptr) {
+        // The nearest pixel: a size held for one frame only, such as a card half turned, is gone by the next,
+        // and this costs a fraction of filtering.
+        std::vector<int>& columns = columns_;
+        columns.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            columns[static_cast<std::size_t>(x)] =
+                static_cast<int>((static_cast<long long>(2 * x + 1) * from->w) / (2LL * width));
+        }
+        for (int y = 0; y < height; ++y) {
+            const int sy = static_cast<int>((static_cast<long long>(2 * y + 1) * from->h) / (2LL * height));
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                              static_cast<std::ptrdiff_t>(sy) * from->pitch);
+            Uint32* out = buffer.data() + static_cast<std::ptrdiff_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                out[x] = row[columns[static_cast<std::size_t>(x)]];
+            }
+        }
+        passingViews_.push_back(view);
+    }
+    unlockedView(copy, from);
+    return view;
+}
+
+SDL_Texture* SdlImageCache::largestCopy(int id, int width, int height) const {
+    SDL_Texture* best = nullptr;
+    long long bestArea = 0;
+    for (const Scaled& s : scaled_) {
+        if (s.key.id == id && s.key.width >= width && s.key.height >= height) {
+            const long long area = static_cast<long long>(s.key.width) * s.key.height;
+            if (area > bestArea) {
+                best = s.texture;
+                bestArea = area;
+            }
+        }
+    }
+    return best;
+}
+
+void SdlImageCache::dropCopy(std::list<Scaled>::iterator it) {
+    SDL_DestroyTexture(it->texture);
+    bytes_ -= it->bytes;
+    if (const auto src = sources_.find(it->key.id); src != sources_.end()) {
+        --src->second.copies;
+    }
+    index_.erase(it->key);
+    scaled_.erase(it);
+}
+
 void SdlImageCache::evict(std::size_t incoming) {
-    while (!scaled_.empty() && bytes_ + incoming > maxScaledBytes) {
-        Scaled& old = scaled_.back();
-        SDL_DestroyTexture(old.texture);
-        bytes_ -= old.bytes;
-        index_.erase(old.key);
-        scaled_.pop_back();
+    // Copies asked for in this frame stay, over the limit if need be: the frame draws them.
+    while (!scaled_.empty() && bytes_ + incoming > maxScaledBytes &&
+           !askedNow_.contains(scaled_.back().key)) {
+        dropCopy(std::prev(scaled_.end()));
     }
 }
 
 SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int height) {
     Source& src = source(image);
-    Drawable d{nullptr, src.opaque, false};
+    Drawable d{nullptr, nullptr, src.opaque, false};
     if (src.failed) {
         return d;
     }
     const Key key{image.id, width, height};
+    const bool settled = askedBefore_.contains(key);
+    askedNow_.insert(key);
     if (const auto it = index_.find(key); it != index_.end()) {
         scaled_.splice(scaled_.begin(), scaled_, it->second);
         d.texture = it->second->texture;
         d.exact = true;
         return d;
     }
-    if (!load(src, image)) {
-        return d;
-    }
     if (width == src.width && height == src.height) {
-        d.texture = fullSize(src);
-        d.exact = true;
+        if (load(src, image)) {
+            src.usedFrame = frame_;
+            d.texture = src.texture;
+            d.exact = true;
+        }
         return d;
     }
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > maxScaledPixels_) {
-        d.texture = fullSize(src);
+    const bool fits = width > 0 && height > 0 && static_cast<long long>(width) * height <= maxScaledPixels_;
+    // A copy is made for a size that holds, or for a picture that is drawn at no other size just now.
+    const bool drawnElsewhere = src.copies > 0 || src.usedFrame >= frame_ - 1;
+    if (fits && (settled || !drawnElsewhere) && load(src, image)) {
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4U;
+        evict(bytes);
+        if (SDL_Texture* t = stretch(src, width, height)) {
+            // One copy per picture: others not shown in the last two frames go.
+            for (auto it = scaled_.begin(); it != scaled_.end();) {
+                const auto next = std::next(it);
+                if (it->key.id == image.id && !askedNow_.contains(it->key) &&
+                    !askedBefore_.contains(it->key)) {
+                    dropCopy(it);
+                }
+                it = next;
+            }
+            scaled_.push_front(Scaled{key, t, bytes});
+            index_[key] = scaled_.begin();
+            bytes_ += bytes;
+            ++src.copies;
+            d.texture = t;
+            d.exact = true;
+            return d;
+        }
+    }
+    // A passing size: from a copy that is large enough, else stretched from the decoded picture.
+    if (SDL_Texture* copy = largestCopy(image.id, width, height)) {
+        if (SDL_Surface* pixels = fits ? shrunk(copy, width, height) : nullptr) {
+            d.pixels = pixels;
+            d.exact = true;
+        } else {
+            d.texture = copy;
+        }
         return d;
     }
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4U;
-    evict(bytes);
-    SDL_Texture* t = stretch(src, width, height);
-    if (t == nullptr) {
-        d.texture = fullSize(src);
-        return d;
+    if (load(src, image)) {
+        src.usedFrame = frame_;
+        d.texture = src.texture;
     }
-    scaled_.push_front(Scaled{key, t, bytes});
-    index_[key] = scaled_.begin();
-    bytes_ += bytes;
-    if (src.texture == nullptr &&
-        static_cast<std::size_t>(src.pixels->pitch) * static_cast<std::size_t>(src.pixels->h) >
-            keepSourceBytes) {
-        SDL_FreeSurface(src.pixels);
-        src.pixels = nullptr;
-    }
-    d.texture = t;
-    d.exact = true;
     return d;
 }
 

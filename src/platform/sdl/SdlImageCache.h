@@ -7,27 +7,30 @@
 #include <cstddef>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace qb {
 
-// Pictures for a software renderer, each kept at the pixel sizes it was last drawn at. Stretching a large
-// picture with filtering is the dearest part of a software frame, and most pictures keep their size from
-// frame to frame; so each size is stretched once and then only blitted.
+// Pictures for a software renderer, each kept as one copy at the size it is drawn at. Stretching a picture
+// with filtering is the dearest part of a software frame, and most pictures keep their size from frame to
+// frame; so a size is stretched once and then only blitted, and the decoded file is let go once its copy
+// has been drawn at the same size two frames running. A size seen for one frame only (a card turning, a
+// button popping in) is drawn stretched from what is at hand, without a copy of its own.
 class SdlImageCache {
   public:
     // Stretched copies kept, in bytes of pixels; the least recently drawn go first.
-    static constexpr std::size_t maxScaledBytes = std::size_t{96} << 20U;
-    // A big picture's own pixels are let go once a stretched copy of it exists, and decoded again only if
-    // another size is asked for: backgrounds are drawn at one size, and keeping both copies would cost
-    // several megabytes each.
-    static constexpr std::size_t keepSourceBytes = std::size_t{1} << 20U;
+    static constexpr std::size_t maxScaledBytes = std::size_t{48} << 20U;
     // Sizes beyond this many screens are stretched while drawing, as a copy that large is not worth keeping.
     static constexpr int maxScaledScreens = 4;
 
     struct Drawable {
-        SDL_Texture* texture = nullptr; // null: the picture could not be loaded
-        bool opaque = false;            // every pixel of the picture is fully opaque
-        bool exact = false;             // the texture has the asked size; else it must be stretched
+        SDL_Texture* texture = nullptr; // null: see `pixels`, else the picture could not be loaded
+        // Instead of a texture, pixels of the asked size made for this frame only, to be blitted onto the
+        // frame's surface; valid until the next beginFrame().
+        SDL_Surface* pixels = nullptr;
+        bool opaque = false; // every pixel of the picture is fully opaque
+        bool exact = false;  // the texture or pixels have the asked size; else it must be stretched
     };
 
     SdlImageCache(SDL_Renderer* renderer, int screenWidth, int screenHeight);
@@ -37,24 +40,33 @@ class SdlImageCache {
     SdlImageCache(SdlImageCache&&) = delete;
     SdlImageCache& operator=(SdlImageCache&&) = delete;
 
+    // Called before each frame's get() calls: sizes asked for in two frames running are the settled ones.
+    void beginFrame();
     // The picture at `width` x `height` pixels, loaded on first use.
     Drawable get(const Image& image, int width, int height);
 
     // Whether every pixel of the picture is fully opaque; false when it cannot be loaded.
     bool opaque(const Image& image) { return source(image).opaque; }
 
+    // Bytes of pixels held: stretched copies, and decoded pictures at their own size.
     [[nodiscard]] std::size_t scaledBytes() const { return bytes_; }
+    [[nodiscard]] std::size_t sourceBytes() const { return sourceBytes_; }
+    // Pictures decoded from their files so far, a second decoding of one included.
+    [[nodiscard]] long decodes() const { return decodes_; }
 
   private:
     struct Source {
-        SDL_Surface* pixels = nullptr; // in the format SDL gives the picture's texture; null: not loadable
-        // Made only for drawing at the picture's own size or stretching while drawing: most pictures are
-        // drawn from stretched copies, and a second full-size copy of each would double their memory.
+        // The decoded picture at its own size, in the format SDL gives the picture's textures; streaming, so
+        // that its pixels can be read for stretching. Null before loading and once let go.
         SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        long loadedFrame = -3;
+        long usedFrame = -3; // last frame that drew it, at its own size or stretched while drawing
         bool opaque = false;
         bool failed = false; // the file could not be loaded; not tried again
         int width = 0;       // the picture's own size, known after the first load
         int height = 0;
+        int copies = 0; // stretched copies held
     };
     struct Key {
         int id = 0;
@@ -74,8 +86,13 @@ class SdlImageCache {
     Source& source(const Image& image);
     // Decodes the file (again, after its pixels were let go); false when it cannot be loaded.
     bool load(Source& src, const Image& image);
-    SDL_Texture* fullSize(Source& src);
+    void release(Source& src);
     SDL_Texture* stretch(const Source& src, int width, int height);
+    // The largest copy of the picture at least `width` x `height`; null when none is.
+    SDL_Texture* largestCopy(int id, int width, int height) const;
+    // `copy` shrunk to `width` x `height` by taking the nearest pixels, for this frame only.
+    SDL_Surface* shrunk(SDL_Texture* copy, int width, int height);
+    void dropCopy(std::list<Scaled>::iterator it);
     void evict(std::size_t incoming);
 
     SDL_Renderer* renderer_;
@@ -83,7 +100,16 @@ class SdlImageCache {
     std::unordered_map<int, Source> sources_; // by Image::id; no pixels after a failed load
     std::list<Scaled> scaled_;                // most recently drawn first
     std::unordered_map<Key, std::list<Scaled>::iterator, KeyHash> index_;
+    std::unordered_set<Key, KeyHash> askedNow_;    // sizes asked for in this frame
+    std::unordered_set<Key, KeyHash> askedBefore_; // and in the frame before
+    // Pixels of this frame's passing sizes: buffers kept for reuse, and the surfaces over them.
+    std::vector<std::vector<Uint32>> passing_;
+    std::vector<SDL_Surface*> passingViews_;
+    std::vector<int> columns_;
+    long frame_ = 0;
     std::size_t bytes_ = 0;
+    std::size_t sourceBytes_ = 0;
+    long decodes_ = 0;
 };
 
 } // namespace qb

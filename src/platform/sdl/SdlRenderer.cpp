@@ -23,19 +23,14 @@ void modulate(SDL_Texture* t, const Color& c) {
     SDL_SetTextureAlphaMod(t, channel(c.a));
 }
 
-// The pixels the software renderer fills for a picture: the rectangle cut to whole pixels, as it does,
-// within the screen. Empty when it draws nothing.
-SDL_Rect imagePixels(const PixelRect& r, int screenW, int screenH) {
-    const SDL_FRect f{r.x, r.y, r.w, r.h};
-    const SDL_FRect screen{0.0F, 0.0F, static_cast<float>(screenW), static_cast<float>(screenH)};
-    if (!SDL_HasIntersectionF(&f, &screen)) {
-        return {};
-    }
-    const SDL_Rect cut{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
-                       std::max(static_cast<int>(r.h), 1)};
-    const SDL_Rect whole{0, 0, screenW, screenH};
-    SDL_Rect out{};
-    return SDL_IntersectRect(&cut, &whole, &out) == SDL_TRUE ? out : SDL_Rect{};
+// The pixels a picture is drawn to. Both edges go to the nearest pixel boundary, so pictures that meet, or
+// meet the screen's edge, leave no gap of a pixel between them (a width cut on its own would).
+SDL_Rect picturePixels(const PixelRect& r) {
+    const float left = std::round(r.x);
+    const float top = std::round(r.y);
+    const int w = std::max(static_cast<int>(std::round(r.x + r.w) - left), 1);
+    const int h = std::max(static_cast<int>(std::round(r.y + r.h) - top), 1);
+    return {static_cast<int>(left), static_cast<int>(top), w, h};
 }
 
 // A rectangle that holds every pixel an item may touch, whatever way it is cut to whole pixels.
@@ -50,6 +45,70 @@ SDL_Rect bounds(const PixelRect& r) {
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool meets(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+long long area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) {
+        return b;
+    }
+    if (b.w <= 0 || b.h <= 0) {
+        return a;
+    }
+    SDL_Rect out{};
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+bool sameItem(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.image == b.image && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
+           a.rect.w == b.rect.w && a.rect.h == b.rect.h && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a && a.fontPixels == b.fontPixels &&
+           a.align == b.align && a.wrap == b.wrap && a.text == b.text;
+}
+
+// Rectangles to draw again: overlapping ones become one, and beyond `most` the pair whose union adds the
+// fewest pixels is joined, so that a frame makes a few passes over its items at most.
+void mergeRects(std::vector<SDL_Rect>& rects, std::size_t most) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (SDL_HasIntersection(&rects[i], &rects[j]) == SDL_TRUE) {
+                    rects[i] = unite(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    while (rects.size() > most) {
+        std::size_t bi = 0;
+        std::size_t bj = 1;
+        long long best = -1;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const long long grown = area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (best < 0 || grown < best) {
+                    best = grown;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        rects[bi] = unite(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        mergeRects(rects, rects.size()); // the union may now overlap others
+    }
 }
 
 } // namespace
@@ -121,23 +180,37 @@ Vec2 SdlRenderer::measureText(const std::string& text, float fontPixels, float w
     return {static_cast<float>(e.lines.width()), static_cast<float>(e.lines.height())};
 }
 
-void SdlRenderer::drawImage(const DrawItem& item) {
+void SdlRenderer::placeImage(const DrawItem& item, bool hidden, Placed& p) {
     if (item.image == nullptr) {
         return;
     }
-    // Both edges go to the nearest pixel boundary, so pictures that meet, or meet the screen's edge, leave
-    // no gap of a pixel between them (a width cut on its own would).
-    const float left = std::round(item.rect.x);
-    const float top = std::round(item.rect.y);
-    const int w = std::max(static_cast<int>(std::round(item.rect.x + item.rect.w) - left), 1);
-    const int h = std::max(static_cast<int>(std::round(item.rect.y + item.rect.h) - top), 1);
-    const SDL_FRect dst{left, top, static_cast<float>(w), static_cast<float>(h)};
-    const SDL_FRect screen{0.0F, 0.0F, static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
-    if (!SDL_HasIntersectionF(&dst, &screen)) {
+    const SDL_Rect dst = picturePixels(item.rect);
+    p.dst = SDL_FRect{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                      static_cast<float>(dst.h)};
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    if (SDL_IntersectRect(&dst, &whole, &p.extent) == SDL_FALSE) {
+        p.extent = SDL_Rect{};
         return;
     }
-    // A picture of exactly the drawn size is blitted without stretching.
-    const SdlImageCache::Drawable d = images_->get(*item.image, w, h);
+    if (!hidden) {
+        // A picture of exactly the drawn size is blitted without stretching.
+        p.image = images_->get(*item.image, dst.w, dst.h);
+    }
+}
+
+void SdlRenderer::drawImage(const DrawItem& item, const Placed& p) {
+    const SdlImageCache::Drawable& d = p.image;
+    if (d.pixels != nullptr) {
+        // Pixels of this frame only, blitted straight onto the frame over what is queued.
+        SDL_RenderFlush(renderer_);
+        SDL_SetClipRect(surface_, &clip_);
+        SDL_SetSurfaceColorMod(d.pixels, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+        SDL_SetSurfaceAlphaMod(d.pixels, channel(item.color.a));
+        SDL_SetSurfaceBlendMode(d.pixels, SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{static_cast<int>(p.dst.x), static_cast<int>(p.dst.y), d.pixels->w, d.pixels->h};
+        SDL_BlitSurface(d.pixels, nullptr, surface_, &dst);
+        return;
+    }
     if (d.texture == nullptr) {
         return;
     }
@@ -145,7 +218,7 @@ void SdlRenderer::drawImage(const DrawItem& item) {
     // Blending a fully opaque picture at full alpha gives its own pixels; copying them is cheaper.
     const bool copy = d.exact && d.opaque && channel(item.color.a) == 255;
     SDL_SetTextureBlendMode(d.texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, d.texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, d.texture, nullptr, &p.dst);
 }
 
 void SdlRenderer::drawRect(const DrawItem& item) {
@@ -155,6 +228,7 @@ void SdlRenderer::drawRect(const DrawItem& item) {
                        std::max(static_cast<int>(item.rect.w), 1),
                        std::max(static_cast<int>(item.rect.h), 1)};
     SDL_RenderFlush(renderer_); // what is queued lies under the rectangle
+    SDL_SetClipRect(surface_, &clip_);
     if (blendFillArgb8888(surface_, cut, channel(c.r), channel(c.g), channel(c.b), channel(c.a))) {
         return;
     }
@@ -163,7 +237,7 @@ void SdlRenderer::drawRect(const DrawItem& item) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlRenderer::drawText(const DrawItem& item) {
+void SdlRenderer::drawText(const DrawItem& item, SDL_Rect* extent) {
     if (!layout_.available()) {
         return;
     }
@@ -208,9 +282,13 @@ void SdlRenderer::drawText(const DrawItem& item) {
             } else if (item.align == TextAlign::Right) {
                 x += item.rect.w - w;
             }
-            modulate(t, item.color);
             const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(tw), static_cast<float>(th)};
-            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            if (extent != nullptr) {
+                *extent = unite(*extent, SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), tw, th});
+            } else {
+                modulate(t, item.color);
+                SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            }
         }
         y += static_cast<float>(e.lines.lineSkip);
     }
@@ -248,8 +326,9 @@ bool SdlRenderer::markHidden(const std::vector<DrawItem>& items) {
         }
         if (item.kind == DrawItem::Kind::Image && channel(item.color.a) == 255 &&
             images_->opaque(*item.image)) {
-            const SDL_Rect p = imagePixels(item.rect, surface_->w, surface_->h);
-            if (p.w > 0 && p.h > 0) {
+            SDL_Rect p{};
+            const SDL_Rect drawn = picturePixels(item.rect);
+            if (SDL_IntersectRect(&drawn, &whole, &p) == SDL_TRUE) {
                 covers_.push_back(p);
                 screenCovered = screenCovered || contains(p, whole);
             }
@@ -317,31 +396,169 @@ bool SdlRenderer::readPicture(const std::string& path, Picture& out) const {
     return true;
 }
 
-void SdlRenderer::draw(const std::vector<DrawItem>& items) {
-    if (!markHidden(items)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+void SdlRenderer::place(const std::vector<DrawItem>& items) {
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    placed_.assign(items.size(), Placed{});
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (hidden_[i] != 0) {
-            continue;
-        }
         const DrawItem& item = items[i];
+        Placed& p = placed_[i];
         switch (item.kind) {
         case DrawItem::Kind::Image:
-            drawImage(item);
+            placeImage(item, hidden_[i] != 0, p);
             break;
-        case DrawItem::Kind::Rect:
-            drawRect(item);
-            break;
-        case DrawItem::Kind::Text:
-            drawText(item);
+        case DrawItem::Kind::Rect: {
+            const SDL_Rect cut{static_cast<int>(item.rect.x), static_cast<int>(item.rect.y),
+                               std::max(static_cast<int>(item.rect.w), 1),
+                               std::max(static_cast<int>(item.rect.h), 1)};
+            SDL_IntersectRect(&cut, &whole, &p.extent);
             break;
         }
+        case DrawItem::Kind::Text: {
+            SDL_Rect lines{};
+            drawText(item, &lines);
+            SDL_IntersectRect(&lines, &whole, &p.extent);
+            break;
+        }
+        }
     }
+}
+
+bool SdlRenderer::samePlaced(const Placed& a, const Placed& b) {
+    return a.extent.x == b.extent.x && a.extent.y == b.extent.y && a.extent.w == b.extent.w &&
+           a.extent.h == b.extent.h && a.image.texture == b.image.texture && a.image.exact == b.image.exact &&
+           (a.image.pixels == nullptr) == (b.image.pixels == nullptr);
+}
+
+void SdlRenderer::findDamage(const std::vector<DrawItem>& items) {
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    damage_.clear();
+    if (redrawAll_ || !shownValid_) {
+        damage_.push_back(whole);
+        return;
+    }
+    // The frame is the last one except where an item differs: a pixel that no differing item touches, in
+    // either frame, is made by the same items in the same order. Items kept at both ends are matched by
+    // place; in between, one for one when as many remain, else all of them count as changed.
+    const std::size_t n0 = shownItems_.size();
+    const std::size_t n1 = items.size();
+    auto same = [&](std::size_t i0, std::size_t i1) {
+        return sameItem(shownItems_[i0], items[i1]) && samePlaced(shownPlaced_[i0], placed_[i1]);
+    };
+    std::size_t head = 0;
+    while (head < n0 && head < n1 && same(head, head)) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < n0 - head && tail < n1 - head && same(n0 - 1 - tail, n1 - 1 - tail)) {
+        ++tail;
+    }
+    auto add = [this](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) {
+            damage_.push_back(r);
+        }
+    };
+    if (n0 - tail - head == n1 - tail - head) {
+        for (std::size_t i = head; i < n1 - tail; ++i) {
+            if (!same(i, i)) {
+                add(shownPlaced_[i].extent);
+                add(placed_[i].extent);
+            }
+        }
+    } else {
+        for (std::size_t i = head; i < n0 - tail; ++i) {
+            add(shownPlaced_[i].extent);
+        }
+        for (std::size_t i = head; i < n1 - tail; ++i) {
+            add(placed_[i].extent);
+        }
+    }
+    if (damage_.empty()) {
+        return;
+    }
+    // A picture stretched while drawing comes out slightly otherwise when cut by a rectangle, so one that is
+    // met is drawn again whole.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Placed& p = placed_[i];
+            if (p.image.texture == nullptr || p.image.exact) {
+                continue; // exact pictures and pixels of the frame are cut the same way in any rectangle
+            }
+            bool met = false;
+            bool inside = false;
+            for (const SDL_Rect& r : damage_) {
+                met = met || meets(r, p.extent);
+                inside = inside || contains(r, p.extent);
+            }
+            if (met && !inside) {
+                damage_.push_back(p.extent);
+                mergeRects(damage_, maxDamageRects);
+                grown = true;
+            }
+        }
+    }
+    mergeRects(damage_, maxDamageRects);
+    long long total = 0;
+    for (const SDL_Rect& r : damage_) {
+        total += area(r);
+    }
+    // Past most of the screen, one pass over it all is cheaper than several.
+    if (total * 10 > area(whole) * 6) {
+        damage_.assign(1, whole);
+    }
+}
+
+void SdlRenderer::draw(const std::vector<DrawItem>& items) {
+    images_->beginFrame();
+    const bool covered = markHidden(items);
+    place(items);
+    findDamage(items);
+    pixelsDrawn_ = 0;
+    itemsDrawn_ = 0;
+    for (const SDL_Rect& r : damage_) {
+        clip_ = r;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        if (!covered) {
+            SDL_RenderFlush(renderer_);
+            SDL_SetClipRect(surface_, &clip_);
+            SDL_FillRect(surface_, &clip_, SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (hidden_[i] != 0 || !meets(placed_[i].extent, clip_)) {
+                continue;
+            }
+            const DrawItem& item = items[i];
+            ++itemsDrawn_;
+            switch (item.kind) {
+            case DrawItem::Kind::Image:
+                drawImage(item, placed_[i]);
+                break;
+            case DrawItem::Kind::Rect:
+                drawRect(item);
+                break;
+            case DrawItem::Kind::Text:
+                drawText(item, nullptr);
+                break;
+            }
+        }
+        pixelsDrawn_ += area(r);
+        changed_.push_back(r);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
+    SDL_SetClipRect(surface_, nullptr);
+    mergeRects(changed_, maxDamageRects);
+    shownItems_ = items;
+    shownPlaced_ = placed_;
+    shownValid_ = true;
     ++framesDrawn_;
     lastDrawnAt_ = std::chrono::steady_clock::now();
+}
+
+std::vector<SDL_Rect> SdlRenderer::takeChanged() {
+    std::vector<SDL_Rect> out;
+    out.swap(changed_);
+    return out;
 }
 
 } // namespace qb

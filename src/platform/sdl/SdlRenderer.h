@@ -16,11 +16,14 @@
 namespace qb {
 
 // Draws frames with SDL's software renderer into a picture of the emulated screen's size. The same picture
-// is captured and, in a window, shown scaled; so a headless run draws exactly what a window shows.
+// is captured and, in a window, shown scaled; so a headless run draws exactly what a window shows. A frame
+// is drawn over the last one: only where items changed are the pixels drawn again.
 class SdlRenderer final : public Renderer {
   public:
     // Text textures kept between frames; the least recently drawn go first.
     static constexpr std::size_t maxCachedTexts = 256;
+    // Rectangles drawn again in one frame, at most; more are joined.
+    static constexpr std::size_t maxDamageRects = 12;
 
     SdlRenderer(int width, int height, const std::string& fontPath);
     ~SdlRenderer() override;
@@ -44,6 +47,14 @@ class SdlRenderer final : public Renderer {
 
     // The last drawn frame.
     [[nodiscard]] SDL_Surface* frame() const { return surface_; }
+    // The parts of the frame drawn since the last call (few rectangles), for a window to copy only those.
+    std::vector<SDL_Rect> takeChanged();
+    // Every frame drawn whole, as the first one is; for comparing the two ways.
+    void setRedrawAll(bool all) { redrawAll_ = all; }
+    // Of the last frame: pixels drawn again, and items drawn (an item once for each rectangle it meets).
+    [[nodiscard]] long long pixelsDrawn() const { return pixelsDrawn_; }
+    [[nodiscard]] int itemsDrawn() const { return itemsDrawn_; }
+    [[nodiscard]] const SdlImageCache& images() const { return *images_; }
     // The line breaking behind measureText and drawing (tests count its measuring).
     [[nodiscard]] const SdlTextLayout& textLayout() const { return layout_; }
 
@@ -55,10 +66,23 @@ class SdlRenderer final : public Renderer {
         bool drawn = false;
     };
 
+    // Where an item lands: the pixels it may touch, and for a picture what is drawn.
+    struct Placed {
+        SDL_Rect extent{}; // within the screen; empty when it draws nothing
+        SdlImageCache::Drawable image;
+        SDL_FRect dst{};
+    };
+
     void draw(const std::vector<DrawItem>& items);
-    void drawImage(const DrawItem& item);
+    void place(const std::vector<DrawItem>& items);
+    void findDamage(const std::vector<DrawItem>& items);
+    static bool samePlaced(const Placed& a, const Placed& b);
+    // `hidden`: only where it lands; nothing is loaded for it.
+    void placeImage(const DrawItem& item, bool hidden, Placed& p);
+    void drawImage(const DrawItem& item, const Placed& p);
     void drawRect(const DrawItem& item);
-    void drawText(const DrawItem& item);
+    // With `extent`, only adds the pixels the lines cover to it.
+    void drawText(const DrawItem& item, SDL_Rect* extent);
     // `maxLines` 0: every line; else at most that many (see SdlTextLayout::layout).
     TextEntry& text(const std::string& text, int pixels, int wrapWidth, int maxLines) const;
     bool markHidden(const std::vector<DrawItem>& items);
@@ -72,6 +96,17 @@ class SdlRenderer final : public Renderer {
     std::unique_ptr<SdlImageCache> images_;
     std::vector<char> hidden_;     // per item of the frame: wholly covered by a later opaque picture
     std::vector<SDL_Rect> covers_; // the opaque pictures met so far, walking the frame from the front
+    std::vector<Placed> placed_;   // per item of the frame
+    // The frame on the screen: its items and where they landed.
+    std::vector<DrawItem> shownItems_;
+    std::vector<Placed> shownPlaced_;
+    bool shownValid_ = false;
+    bool redrawAll_ = false;
+    std::vector<SDL_Rect> damage_;  // to draw again in this frame
+    std::vector<SDL_Rect> changed_; // drawn since takeChanged()
+    SDL_Rect clip_{};               // the rectangle being drawn again
+    long long pixelsDrawn_ = 0;
+    int itemsDrawn_ = 0;
     // The layout cache serves measureText too, hence mutable.
     mutable SdlTextLayout layout_;
     mutable std::list<TextEntry> texts_;
