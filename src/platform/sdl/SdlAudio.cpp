@@ -34,20 +34,41 @@ SdlAudio::SdlAudio(bool headless) {
             SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
     }
-    snd_lib_error_set_handler(&quietAlsa);
-    const bool opened = openDevice();
-    // Errors of a device that did open are worth seeing.
-    snd_lib_error_set_handler(nullptr);
-    if (opened) {
+}
+
+void SdlAudio::start() {
+    if (started_) {
         return;
     }
-    // A desktop without a sound card, a container, a CI machine: carry on with silent output.
-    Log::info("No sound device; using the dummy audio driver");
-    closeDevice();
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!openDevice()) {
-        Log::error(std::string("Sound is off: ") + Mix_GetError());
+    started_ = true;
+    snd_lib_error_set_handler(&quietAlsa);
+    bool opened = openDevice();
+    // Errors of a device that did open are worth seeing.
+    snd_lib_error_set_handler(nullptr);
+    if (!opened) {
+        // A desktop without a sound card, a container, a CI machine: carry on with silent output.
+        Log::info("No sound device; using the dummy audio driver");
         closeDevice();
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        opened = openDevice();
+        if (!opened) {
+            Log::error(std::string("Sound is off: ") + Mix_GetError());
+            closeDevice();
+        }
+    }
+    const int pending = pendingMusic_;
+    pendingMusic_ = 0;
+    if (pending != 0) {
+        Mix_Music* m = open_ ? music(clips_[static_cast<std::size_t>(pending)]) : nullptr;
+        if (m != nullptr && Mix_PlayMusic(m, -1) == 0) {
+            Mix_VolumeMusic(mixVolume(pendingVolume_));
+        } else {
+            voices_.erase(musicVoice_);
+            musicVoice_ = 0;
+        }
+    }
+    if (pendingPause_) {
+        pauseAll(true);
     }
 }
 
@@ -135,6 +156,17 @@ int SdlAudio::play(int clip, float volume, bool loop) {
         return 0;
     }
     const int id = nextVoice_++;
+    if (!started_) {
+        // The music waits for the device; an effect this early is over before anyone could hear it.
+        if (loop) {
+            voices_.erase(musicVoice_);
+            musicVoice_ = id;
+            voices_[id] = Voice{-1};
+            pendingMusic_ = clip;
+            pendingVolume_ = volume;
+        }
+        return id;
+    }
     if (!open_) {
         return id;
     }
@@ -167,6 +199,10 @@ int SdlAudio::play(int clip, float volume, bool loop) {
 }
 
 void SdlAudio::setVolume(int voice, float volume) {
+    if (!started_ && voice == musicVoice_) {
+        pendingVolume_ = volume;
+        return;
+    }
     const auto it = voices_.find(voice);
     if (!open_ || it == voices_.end()) {
         return;
@@ -181,6 +217,14 @@ void SdlAudio::setVolume(int voice, float volume) {
 }
 
 void SdlAudio::stop(int voice) {
+    if (!started_) {
+        if (voice == musicVoice_) {
+            pendingMusic_ = 0;
+            musicVoice_ = 0;
+        }
+        voices_.erase(voice);
+        return;
+    }
     const auto it = voices_.find(voice);
     if (!open_ || it == voices_.end()) {
         return;
@@ -198,6 +242,9 @@ void SdlAudio::stop(int voice) {
 }
 
 bool SdlAudio::playing(int voice) const {
+    if (!started_) {
+        return voice != 0 && voice == musicVoice_ && pendingMusic_ != 0;
+    }
     const auto it = voices_.find(voice);
     if (!open_ || it == voices_.end()) {
         return false;
@@ -210,6 +257,10 @@ bool SdlAudio::playing(int voice) const {
 }
 
 void SdlAudio::pauseAll(bool paused) {
+    if (!started_) {
+        pendingPause_ = paused;
+        return;
+    }
     if (!open_) {
         return;
     }

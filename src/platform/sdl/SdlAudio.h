@@ -12,7 +12,9 @@ namespace qb {
 
 // Sound through SDL2_mixer. A clip played in a loop is music (one at a time, streamed); every other clip is
 // an effect on a mixer channel. Without a sound device it falls back to SDL's dummy driver, and without even
-// that it stays silent: the app never fails to start for want of sound.
+// that it stays silent: the app never fails to start for want of sound. The device is opened by start(),
+// which the host calls once the first frame is on the screen: opening it (and, without a sound card, giving
+// up on it) takes longer than drawing that frame. Music asked for before then begins at start().
 class SdlAudio final : public Audio {
   public:
     static constexpr int channels = 16;
@@ -20,6 +22,8 @@ class SdlAudio final : public Audio {
     // `headless`: use the dummy driver (or the disk driver writing to $QUIBBET_AUDIO_FILE) unless
     // SDL_AUDIODRIVER names one.
     explicit SdlAudio(bool headless);
+    // Opens the sound device; once.
+    void start();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -34,6 +38,7 @@ class SdlAudio final : public Audio {
     void pauseAll(bool paused) override;
 
     [[nodiscard]] bool open() const { return open_; }
+    [[nodiscard]] bool started() const { return started_; }
 
   private:
     struct Clip {
@@ -50,6 +55,11 @@ class SdlAudio final : public Audio {
     Mix_Chunk* chunk(Clip& c);
     Mix_Music* music(Clip& c);
 
+    bool started_ = false;
+    // Before start(): the music to begin then (0: none) and whether to begin paused.
+    int pendingMusic_ = 0;
+    float pendingVolume_ = 1.0F;
+    bool pendingPause_ = false;
     bool open_ = false;
     bool subsystem_ = false;
     std::vector<Clip> clips_{Clip{}}; // 0: no clip

@@ -354,6 +354,9 @@ void SdlHost::presentFrame() {
             Log::info("First frame drawn " + std::to_string(ms) + " ms after the process started");
         }
     }
+    // The title needs no sound, and opening the device (or finding there is none) takes longer than the
+    // first frame: it waits until that frame is shown.
+    audio_->start();
 }
 
 void SdlHost::runInteractive() {
