@@ -1,6 +1,7 @@
 #include "shell/GameSetup.h"
 
 #include "ads/AdsSetup.h"
+#include "match/BoardFit.h"
 #include "match/CardMng.h"
 #include "match/GmMenu.h"
 #include "match/GmMng.h"
@@ -11,6 +12,7 @@
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 #include "shell/DataMng.h"
+#include "shell/ScreenFit.h"
 #include "shell/UiMng.h"
 
 namespace qb {
@@ -22,6 +24,8 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<GmMng>("GmMng");
     registry.add<CardMng>("CardMng");
     registry.add<GmMenu>("GmMenu");
+    registry.add<BoardFit>("BoardFit");
+    registry.add<ScreenFit>("ScreenFit");
     registerScreensComponents(registry);
     registerPublisherComponents(registry);
     registerAdsComponents(registry);

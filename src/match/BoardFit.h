@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <vector>
+
+namespace qb {
+
+class SceneObject;
+
+// Sizes the game screen's board for the view when the match is set up: the cards as large as the room
+// between the top edge (or the turn board) and the bottom menu allows, clear of both.
+class BoardFit final : public Component {
+  public:
+    // The parent of the card grid, scaled and moved as a whole.
+    SceneObject* Board = nullptr;
+    // The turn board with the two characters (two-sided mode), above the board.
+    SceneObject* Head = nullptr;
+    // The characters: when the cards get larger that way, they leave the head for the sides of the board.
+    std::vector<SceneObject*> Sides;
+    // Objects kept on the board's centre (the pair and miss marks).
+    std::vector<SceneObject*> Follow;
+    // The bottom menu, whose top bounds the board from below.
+    std::vector<SceneObject*> Menu;
+    // The widest the board may get, and the least room a side character needs beside it.
+    float MaxWidth = 5.9F;
+    float SideMin = 0.4F;
+    // The turn board's scale when the characters have gone beside the board (short screens).
+    float BesideHeadScale = 1.0F;
+    // Where height is left over, rows move apart up to this share of a card's height between them.
+    float RowGapMax = 0.0F;
+    float Margin = 0.08F;
+
+    void fields(FieldBinder& b) override;
+    void awake() override;
+    [[nodiscard]] const char* typeName() const override { return "BoardFit"; }
+
+  private:
+    void spreadRows(float spare);
+    void placeSides(float halfWidth);
+};
+
+} // namespace qb
