@@ -39,6 +39,7 @@ void GameFixture::makeEngine(std::uint64_t seed) {
     services.audio = &audio;
     services.platform = platform.get();
     services.http = http;
+    services.renderer = renderer;
     engine = std::make_unique<Engine>(services, seed);
     engine->setScreenSize(720, 1280);
     registerGameComponents(engine->components());

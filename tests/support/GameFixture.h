@@ -45,6 +45,8 @@ class GameFixture : public ::testing::Test {
     SettingsStore* store = &settings;
     NullAudio audio;
     HttpClient* http = nullptr;
+    // Draws the frames when a test hands one in (screenshots, text measured with the real font).
+    Renderer* renderer = nullptr;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Engine> engine;
     LogCapture log;
