@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TextElement.h"
 #include "shell/AppConfig.h"
+#include "shell/ScreenFit.h"
 
 #include <algorithm>
 
@@ -140,6 +141,15 @@ void Mibrac::layOutNews() {
     }
     if (NewsCloseObj != nullptr) {
         NewsCloseObj->localPosition = Vec3{NewsLinkFlag ? -110.0F : 0.0F, buttonsY, 0.0F};
+    }
+    // A long notice on a short screen: the whole panel shrinks into the room above the banner.
+    const SceneObject* layer = AlertNews->parent();
+    const float unit = layer != nullptr ? layer->worldScale().y : 0.0F;
+    if (unit > 0.0F) {
+        const ScreenFit::View v = ScreenFit::view(scene());
+        const float room = 2.0F * (std::min(v.top, -v.bannerTop) - 0.1F) / unit;
+        const float k = std::clamp(room / h, 0.1F, 1.0F);
+        AlertNews->localScale = Vec3{k, k, 1.0F};
     }
 }
 

@@ -258,6 +258,16 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
             m.NewsDiscript->text = lang == "ja" ? "あたらしいカードが ふえました！\nあそんでみてね。"
                                                 : "New cards have arrived!\nCome and play with them.";
         });
+        // A long notice: the panel grows with it, as far as the view lets it.
+        show("news-long", [&] {
+            m.NewsFlag = true;
+            m.NewsLinkFlag = true;
+            std::string text;
+            for (int i = 0; i < 20; ++i) {
+                text += lang == "ja" ? "あたらしいカードが ふえました！\n" : "New cards have arrived!\n";
+            }
+            m.NewsDiscript->text = text;
+        });
         m.NewsFlag = false;
         // The tracking prompt, as the tracking check shows it.
         m.canvas->setActive(true);
