@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 namespace qb {
 
@@ -127,6 +129,9 @@ SdlRenderer::SdlRenderer(int width, int height, const std::string& fontPath) : l
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (coverage_ != nullptr) {
+        TTF_CloseFont(coverage_);
+    }
     for (auto& e : texts_) {
         for (SDL_Texture* t : e.textures) {
             if (t != nullptr) {
@@ -141,6 +146,62 @@ SdlRenderer::~SdlRenderer() {
     if (surface_ != nullptr) {
         SDL_FreeSurface(surface_);
     }
+}
+
+const std::vector<std::string>& SdlRenderer::fallbackFonts() {
+    // The whole of the game's own typeface first, then common Japanese fonts.
+    static const std::vector<std::string> fonts{"/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf",
+                                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                                "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+                                                "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"};
+    return fonts;
+}
+
+void SdlRenderer::setFallbackFont(std::string path) {
+    fallbackPath_ = std::move(path);
+    fallbackChosen_ = true;
+    fallback_.reset();
+}
+
+SdlTextLayout& SdlRenderer::layoutFor(const std::string& text) const {
+    if (coverage_ == nullptr) {
+        coverage_ = TTF_OpenFont(layout_.path().c_str(), 16);
+        if (coverage_ == nullptr) {
+            return layout_;
+        }
+    }
+    bool covered = true;
+    for (std::size_t i = 0; i < text.size() && covered;) {
+        // UTF-8: the lead byte gives the length; ASCII is always in the font.
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80U ? 1 : b < 0xE0U ? 2 : b < 0xF0U ? 3 : 4;
+        if (n > 1 && i + n <= text.size()) {
+            Uint32 c = b & (0xFFU >> (n + 1));
+            for (std::size_t k = 1; k < n; ++k) {
+                c = (c << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+            }
+            covered = TTF_GlyphIsProvided32(coverage_, c) != 0;
+        }
+        i += n;
+    }
+    if (covered) {
+        return layout_;
+    }
+    if (!fallbackChosen_) {
+        fallbackChosen_ = true;
+        std::error_code ec;
+        for (const std::string& p : fallbackFonts()) {
+            if (std::filesystem::is_regular_file(p, ec)) {
+                fallbackPath_ = p;
+                break;
+            }
+        }
+    }
+    if (fallback_ == nullptr && !fallbackPath_.empty()) {
+        Log::info("A text has characters the game's font lacks; they are set in " + fallbackPath_);
+        fallback_ = std::make_unique<SdlTextLayout>(fallbackPath_);
+    }
+    return fallback_ != nullptr ? *fallback_ : layout_;
 }
 
 int SdlRenderer::pixelsOf(float fontPixels) {
@@ -166,7 +227,8 @@ SdlRenderer::TextEntry& SdlRenderer::text(const std::string& text, int pixels, i
         textIndex_.erase(old.key);
         texts_.pop_back();
     }
-    texts_.push_front(TextEntry{key, layout_.layout(text, pixels, wrapWidth, maxLines), {}, false});
+    SdlTextLayout& layout = layoutFor(text);
+    texts_.push_front(TextEntry{key, layout.layout(text, pixels, wrapWidth, maxLines), {}, false, &layout});
     textIndex_[key] = texts_.begin();
     return texts_.front();
 }
@@ -257,7 +319,7 @@ void SdlRenderer::drawText(const DrawItem& item, SDL_Rect* extent) {
         e.drawn = true;
         for (const std::string& line : e.lines.text) {
             SDL_Texture* t = nullptr;
-            if (SDL_Surface* s = layout_.renderLine(line, pixels)) {
+            if (SDL_Surface* s = e.layout->renderLine(line, pixels)) {
                 t = SDL_CreateTextureFromSurface(renderer_, s);
                 SDL_FreeSurface(s);
             }

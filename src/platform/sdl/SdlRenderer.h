@@ -57,6 +57,11 @@ class SdlRenderer final : public Renderer {
     [[nodiscard]] const SdlImageCache& images() const { return *images_; }
     // The line breaking behind measureText and drawing (tests count its measuring).
     [[nodiscard]] const SdlTextLayout& textLayout() const { return layout_; }
+    // A text with a character the game's font lacks (the font holds only what the game's own texts use;
+    // a server's news may use any kanji) is set in this font instead; by default the first of
+    // fallbackFonts that is installed. "" : none.
+    void setFallbackFont(std::string path);
+    static const std::vector<std::string>& fallbackFonts();
 
   private:
     struct TextEntry {
@@ -64,6 +69,7 @@ class SdlRenderer final : public Renderer {
         SdlTextLayout::Lines lines;
         std::vector<SDL_Texture*> textures; // one per line, made when first drawn
         bool drawn = false;
+        SdlTextLayout* layout = nullptr; // the font it is set in
     };
 
     // Where an item lands: the pixels it may touch, and for a picture what is drawn.
@@ -85,6 +91,8 @@ class SdlRenderer final : public Renderer {
     void drawText(const DrawItem& item, SDL_Rect* extent);
     // `maxLines` 0: every line; else at most that many (see SdlTextLayout::layout).
     TextEntry& text(const std::string& text, int pixels, int wrapWidth, int maxLines) const;
+    // The game's font, or the fallback when the text has a character the game's font lacks.
+    SdlTextLayout& layoutFor(const std::string& text) const;
     bool markHidden(const std::vector<DrawItem>& items);
     static int pixelsOf(float fontPixels);
 
@@ -109,6 +117,10 @@ class SdlRenderer final : public Renderer {
     int itemsDrawn_ = 0;
     // The layout cache serves measureText too, hence mutable.
     mutable SdlTextLayout layout_;
+    mutable TTF_Font* coverage_ = nullptr; // the game's font at one size, asked which characters it has
+    mutable std::unique_ptr<SdlTextLayout> fallback_;
+    mutable bool fallbackChosen_ = false;
+    mutable std::string fallbackPath_;
     mutable std::list<TextEntry> texts_;
     mutable std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
 };
