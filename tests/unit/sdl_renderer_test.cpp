@@ -210,5 +210,14 @@ TEST_F(DirtyFrames, OneCopyOfEachPictureAtItsDrawnSize) {
     EXPECT_EQ(images.decodes(), decoded);
 }
 
+TEST_F(DirtyFrames, ABackgroundMuchLargerThanTheScreenKeepsWhatIsSeen) {
+    SdlRenderer r(Board::width, Board::height, font);
+    ASSERT_TRUE(r.ok());
+    const std::vector<DrawItem> f{Board::picture(board.background, {-100.0F, -150.0F, 560.0F, 940.0F})};
+    ASSERT_TRUE(r.render(f, ""));
+    ASSERT_TRUE(r.render(f, ""));
+    EXPECT_EQ(r.images().scaledBytes(), static_cast<std::size_t>(Board::width) * Board::height * 4U);
+}
+
 } // namespace
 } // namespace qb

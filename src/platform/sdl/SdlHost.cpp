@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <malloc.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -109,6 +110,10 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::init(const std::string& contentDir, std::string& error) {
+    // Pictures come and go in blocks of hundreds of kilobytes. Taken from the heap, freed ones stay in the
+    // process (glibc raises its threshold for mapping blocks of their own each time one is freed); mapped
+    // on their own, a freed one goes back to the system at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     } else if (!hasDisplayEnvironment()) {

@@ -82,8 +82,10 @@ void unlockedView(SDL_Texture* t, SDL_Surface* view) {
 
 std::size_t SdlImageCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<int>()(k.id);
-    h = h * 31U + std::hash<int>()(k.width);
-    return h * 31U + std::hash<int>()(k.height);
+    for (const int v : {k.width, k.height, k.part.x, k.part.y, k.part.w, k.part.h}) {
+        h = h * 31U + std::hash<int>()(v);
+    }
+    return h;
 }
 
 SdlImageCache::SdlImageCache(SDL_Renderer* renderer, int screenWidth, int screenHeight)
@@ -111,8 +113,7 @@ void SdlImageCache::beginFrame() {
     askedBefore_.swap(askedNow_);
     askedNow_.clear();
     // A decoded picture not drawn from in the last two frames is let go: its copies serve, and a picture
-    // shown anew is decoded again. Two frames, so that the frame after a picture's first copy may still
-    // stretch it afresh (a button popping in).
+    // shown anew is decoded again.
     for (auto& [id, src] : sources_) {
         if (src.texture != nullptr && std::max(src.loadedFrame, src.usedFrame) < frame_ - 2) {
             release(src);
@@ -203,21 +204,30 @@ void SdlImageCache::release(Source& src) {
     }
 }
 
-SDL_Texture* SdlImageCache::stretch(const Source& src, int width, int height) {
+SDL_Texture* SdlImageCache::stretch(const Source& src, int width, int height, const SDL_Rect& part) {
     Uint32 format = 0;
     SDL_QueryTexture(src.texture, &format, nullptr, nullptr, nullptr);
     if (SDL_BYTESPERPIXEL(format) != 4) {
         return nullptr; // the filter works on 32-bit pixels only
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    const bool whole = part.w == 0;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, whole ? width : part.w,
+                                       whole ? height : part.h);
     if (t == nullptr) {
         return nullptr;
     }
+    // A part: the picture's pixels under it, to whole pixels (so it may sit a fraction of a pixel off the
+    // whole picture stretched).
+    const SDL_Rect fromPart{
+        static_cast<int>(static_cast<long long>(part.x) * src.width / width),
+        static_cast<int>(static_cast<long long>(part.y) * src.height / height),
+        std::max(1, static_cast<int>(static_cast<long long>(part.w) * src.width / width)),
+        std::max(1, static_cast<int>(static_cast<long long>(part.h) * src.height / height))};
     bool ok = false;
     if (SDL_Surface* from = lockedView(src.texture)) {
         if (SDL_Surface* to = lockedView(t)) {
             // The same filter SDL applies when it stretches while drawing, so the pixels come out the same.
-            ok = SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+            ok = SDL_SoftStretchLinear(from, whole ? nullptr : &fromPart, to, nullptr) == 0;
             unlockedView(t, to);
         }
         unlockedView(src.texture, from);
@@ -271,7 +281,7 @@ SDL_Texture* SdlImageCache::largestCopy(int id, int width, int height) const {
     SDL_Texture* best = nullptr;
     long long bestArea = 0;
     for (const Scaled& s : scaled_) {
-        if (s.key.id == id && s.key.width >= width && s.key.height >= height) {
+        if (s.key.id == id && s.key.whole() && s.key.width >= width && s.key.height >= height) {
             const long long area = static_cast<long long>(s.key.width) * s.key.height;
             if (area > bestArea) {
                 best = s.texture;
@@ -300,19 +310,20 @@ void SdlImageCache::evict(std::size_t incoming) {
     }
 }
 
-SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int height) {
+SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int height, const SDL_Rect* part) {
     Source& src = source(image);
-    Drawable d{nullptr, nullptr, src.opaque, false};
+    Drawable d{nullptr, nullptr, src.opaque, false, false};
     if (src.failed) {
         return d;
     }
-    const Key key{image.id, width, height};
+    const Key key{image.id, width, height, part != nullptr ? *part : SDL_Rect{}};
     const bool settled = askedBefore_.contains(key);
     askedNow_.insert(key);
     if (const auto it = index_.find(key); it != index_.end()) {
         scaled_.splice(scaled_.begin(), scaled_, it->second);
         d.texture = it->second->texture;
         d.exact = true;
+        d.cropped = !key.whole();
         return d;
     }
     if (width == src.width && height == src.height) {
@@ -323,13 +334,15 @@ SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int he
         }
         return d;
     }
-    const bool fits = width > 0 && height > 0 && static_cast<long long>(width) * height <= maxScaledPixels_;
+    const long long kept = key.whole() ? static_cast<long long>(width) * height
+                                       : static_cast<long long>(key.part.w) * key.part.h;
+    const bool fits = width > 0 && height > 0 && kept <= maxScaledPixels_;
     // A copy is made for a size that holds, or for a picture that is drawn at no other size just now.
     const bool drawnElsewhere = src.copies > 0 || src.usedFrame >= frame_ - 1;
     if (fits && (settled || !drawnElsewhere) && load(src, image)) {
-        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4U;
+        const auto bytes = static_cast<std::size_t>(kept) * 4U;
         evict(bytes);
-        if (SDL_Texture* t = stretch(src, width, height)) {
+        if (SDL_Texture* t = stretch(src, width, height, key.part)) {
             // One copy per picture: others not shown in the last two frames go.
             for (auto it = scaled_.begin(); it != scaled_.end();) {
                 const auto next = std::next(it);
@@ -343,8 +356,14 @@ SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int he
             index_[key] = scaled_.begin();
             bytes_ += bytes;
             ++src.copies;
+            // The copy is what is drawn from now: the decoded picture goes at once, unless it is drawn as it
+            // is too. A size passing by later (a button popping in) decodes it again.
+            if (src.usedFrame < frame_ - 1) {
+                release(src);
+            }
             d.texture = t;
             d.exact = true;
+            d.cropped = !key.whole();
             return d;
         }
     }

@@ -14,9 +14,9 @@ namespace qb {
 
 // Pictures for a software renderer, each kept as one copy at the size it is drawn at. Stretching a picture
 // with filtering is the dearest part of a software frame, and most pictures keep their size from frame to
-// frame; so a size is stretched once and then only blitted, and the decoded file is let go once its copy
-// has been drawn at the same size two frames running. A size seen for one frame only (a card turning, a
-// button popping in) is drawn stretched from what is at hand, without a copy of its own.
+// frame; so a size is stretched once and then only blitted, and the decoded file is let go as soon as the
+// copy is made. A size seen for one frame only (a card turning, a button popping in) is drawn stretched from
+// what is at hand, without a copy of its own.
 class SdlImageCache {
   public:
     // Stretched copies kept, in bytes of pixels; the least recently drawn go first.
@@ -29,8 +29,9 @@ class SdlImageCache {
         // Instead of a texture, pixels of the asked size made for this frame only, to be blitted onto the
         // frame's surface; valid until the next beginFrame().
         SDL_Surface* pixels = nullptr;
-        bool opaque = false; // every pixel of the picture is fully opaque
-        bool exact = false;  // the texture or pixels have the asked size; else it must be stretched
+        bool opaque = false;  // every pixel of the picture is fully opaque
+        bool exact = false;   // the texture or pixels have the asked size; else it must be stretched
+        bool cropped = false; // the texture holds only the asked part
     };
 
     SdlImageCache(SDL_Renderer* renderer, int screenWidth, int screenHeight);
@@ -42,8 +43,9 @@ class SdlImageCache {
 
     // Called before each frame's get() calls: sizes asked for in two frames running are the settled ones.
     void beginFrame();
-    // The picture at `width` x `height` pixels, loaded on first use.
-    Drawable get(const Image& image, int width, int height);
+    // The picture at `width` x `height` pixels, loaded on first use. With `part` (within those pixels),
+    // only that part of it is wanted: a background larger than the screen keeps only what is seen.
+    Drawable get(const Image& image, int width, int height, const SDL_Rect* part = nullptr);
 
     // Whether every pixel of the picture is fully opaque; false when it cannot be loaded.
     bool opaque(const Image& image) { return source(image).opaque; }
@@ -72,7 +74,12 @@ class SdlImageCache {
         int id = 0;
         int width = 0;
         int height = 0;
-        bool operator==(const Key& o) const { return id == o.id && width == o.width && height == o.height; }
+        SDL_Rect part{}; // the part kept; the whole when empty
+        bool operator==(const Key& o) const {
+            return id == o.id && width == o.width && height == o.height && part.x == o.part.x &&
+                   part.y == o.part.y && part.w == o.part.w && part.h == o.part.h;
+        }
+        [[nodiscard]] bool whole() const { return part.w == 0; }
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
@@ -87,7 +94,7 @@ class SdlImageCache {
     // Decodes the file (again, after its pixels were let go); false when it cannot be loaded.
     bool load(Source& src, const Image& image);
     void release(Source& src);
-    SDL_Texture* stretch(const Source& src, int width, int height);
+    SDL_Texture* stretch(const Source& src, int width, int height, const SDL_Rect& part);
     // The largest copy of the picture at least `width` x `height`; null when none is.
     SDL_Texture* largestCopy(int id, int width, int height) const;
     // `copy` shrunk to `width` x `height` by taking the nearest pixels, for this frame only.

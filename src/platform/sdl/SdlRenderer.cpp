@@ -254,9 +254,17 @@ void SdlRenderer::placeImage(const DrawItem& item, bool hidden, Placed& p) {
         p.extent = SDL_Rect{};
         return;
     }
-    if (!hidden) {
-        // A picture of exactly the drawn size is blitted without stretching.
-        p.image = images_->get(*item.image, dst.w, dst.h);
+    if (hidden) {
+        return;
+    }
+    // A picture of exactly the drawn size is blitted without stretching. Of one much larger than what the
+    // screen shows of it (a background), only that part is kept.
+    const SDL_Rect part{p.extent.x - dst.x, p.extent.y - dst.y, p.extent.w, p.extent.h};
+    const bool crop = area(p.extent) * 5 < area(dst) * 4;
+    p.image = images_->get(*item.image, dst.w, dst.h, crop ? &part : nullptr);
+    if (p.image.cropped) {
+        p.dst = SDL_FRect{static_cast<float>(p.extent.x), static_cast<float>(p.extent.y),
+                          static_cast<float>(p.extent.w), static_cast<float>(p.extent.h)};
     }
 }
 
