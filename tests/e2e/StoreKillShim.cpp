@@ -5,11 +5,11 @@
 //   QUIBBET_KILL_AFTER=1            kill once that call has returned, instead of before it
 //   QUIBBET_STORE_WRITES_FILE=PATH  on a normal exit, write the number of such calls there
 #include <dlfcn.h>
-#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,24 +33,25 @@ bool killAfter() {
 }
 
 bool isStoreFile(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char path[4096];
-    const ssize_t n = readlink(link, path, sizeof path - 1);
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = readlink(proc, target, sizeof target - 1);
     if (n <= 0) {
         return false;
     }
-    path[n] = '\0';
+    target[n] = '\0';
     for (const char* end : {"/settings.db", "/settings.db-wal", "/settings.db-journal"}) {
         const std::size_t len = std::strlen(end);
         if (static_cast<std::size_t>(n) >= len &&
-            std::strcmp(path + n - static_cast<ssize_t>(len), end) == 0) {
+            std::strcmp(target + n - static_cast<ssize_t>(len), end) == 0) {
             return true;
         }
     }
     return false;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the count the whole process shares
 std::atomic<long> calls{0};
 
 // Counts a call on a store file; true when this is the one to die in.
@@ -66,67 +67,68 @@ template <class F> F next(const char* name) {
 
 extern "C" {
 
-ssize_t write(int fd, const void* buf, size_t count) {
+// Parameters named as glibc declares them.
+ssize_t write(int __fd, const void* __buf, size_t __n) {
     static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
-    const bool die = due(fd);
+    const bool die = due(__fd);
     if (die && !killAfter()) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
-    const ssize_t r = real(fd, buf, count);
+    const ssize_t r = real(__fd, __buf, __n);
     if (die) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
     return r;
 }
 
-ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
-    static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
-    const bool die = due(fd);
+ssize_t pwrite64(int __fd, const void* __buf, size_t __n, __off64_t __offset) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t, __off64_t)>("pwrite64");
+    const bool die = due(__fd);
     if (die && !killAfter()) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
-    const ssize_t r = real(fd, buf, count, offset);
+    const ssize_t r = real(__fd, __buf, __n, __offset);
     if (die) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
     return r;
 }
 
-ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
-    static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    const bool die = due(fd);
+ssize_t pwrite(int __fd, const void* __buf, size_t __n, __off_t __offset) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t, __off_t)>("pwrite");
+    const bool die = due(__fd);
     if (die && !killAfter()) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
-    const ssize_t r = real(fd, buf, count, offset);
+    const ssize_t r = real(__fd, __buf, __n, __offset);
     if (die) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
     return r;
 }
 
-int fsync(int fd) {
+int fsync(int __fd) {
     static const auto real = next<int (*)(int)>("fsync");
-    const bool die = due(fd);
+    const bool die = due(__fd);
     if (die && !killAfter()) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
-    const int r = real(fd);
+    const int r = real(__fd);
     if (die) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
     return r;
 }
 
-int fdatasync(int fd) {
+int fdatasync(int __fildes) {
     static const auto real = next<int (*)(int)>("fdatasync");
-    const bool die = due(fd);
+    const bool die = due(__fildes);
     if (die && !killAfter()) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
-    const int r = real(fd);
+    const int r = real(__fildes);
     if (die) {
-        raise(SIGKILL);
+        std::raise(SIGKILL);
     }
     return r;
 }

@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -73,6 +73,17 @@ Outcome play(const std::vector<std::string>& args, const std::vector<std::string
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
     }
+    // Writable copies made before the fork: the child only execs.
+    std::vector<std::vector<char>> words;
+    for (const auto& a : args) {
+        words.emplace_back(a.begin(), a.end());
+        words.back().push_back('\0');
+    }
+    std::vector<char*> argv;
+    for (auto& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(pipeFds[1], 1);
@@ -80,13 +91,9 @@ Outcome play(const std::vector<std::string>& args, const std::vector<std::string
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
         for (const auto& e : env) {
-            ::putenv(const_cast<char*>(e.c_str()));
+            const auto eq = e.find('=');
+            ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
         }
-        std::vector<char*> argv;
-        for (const auto& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -314,16 +321,16 @@ class CrashRecords : public ::testing::Test {
         for (int mode = 0; mode < 2; ++mode) {
             const std::string key = "recBestScr" + std::to_string(mode);
             if (!store->hasKey(key)) {
-                if (seen.best.count(mode) != 0 || reported.count(mode) != 0) {
+                if (seen.best.contains(mode) || reported.contains(mode)) {
                     return key + " is gone";
                 }
                 continue;
             }
             const float best = store->getFloat(key);
-            if (seen.best.count(mode) != 0 && best > seen.best[mode]) {
+            if (seen.best.contains(mode) && best > seen.best[mode]) {
                 return key + " rose from " + std::to_string(seen.best[mode]) + " to " + std::to_string(best);
             }
-            if (reported.count(mode) != 0 && best * 1000.0F >= static_cast<float>(reported[mode] + 1)) {
+            if (reported.contains(mode) && best * 1000.0F >= static_cast<float>(reported[mode] + 1)) {
                 return key + " is " + std::to_string(best) + " although " + std::to_string(reported[mode]) +
                        " ms was stored and reported";
             }
@@ -332,7 +339,7 @@ class CrashRecords : public ::testing::Test {
         for (int face = 0; face < 200; ++face) {
             const std::string key = "recClctCard" + std::to_string(face);
             const bool has = store->getInt(key) == 1;
-            if (seen.collected.count(face) != 0 && !has) {
+            if (seen.collected.contains(face) && !has) {
                 return key + " was collected and is not any more";
             }
             if (has) {

@@ -153,7 +153,7 @@ class AppMonkey : public GameFixture {
             if (!choices.empty()) {
                 const auto [first, second] = choices[rng_() % choices.size()];
                 note(std::string(pair ? "pair " : "miss ") + first->name +
-                     (second ? " " + second->name : ""));
+                     (second != nullptr ? " " + second->name : ""));
                 tapObject(*first);
                 if (second != nullptr) {
                     tapObject(*second);
@@ -189,7 +189,7 @@ class AppMonkey : public GameFixture {
             frame(away);
         } else if (roll < 87 && step > 0) {
             // Now and then the network goes away or comes back.
-            const bool down = fake.answers.count("country") != 0;
+            const bool down = fake.answers.contains("country");
             note(down ? "network down" : "network up");
             if (down) {
                 fake.answers.clear();
