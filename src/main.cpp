@@ -87,7 +87,7 @@ int run(const qb::AppOptions& options) {
         }
         return AppOptions::exitBadInput;
     }
-    qb::AppConfig::current.apply(options);
+    qb::AppConfig::edit().apply(options);
     if (engine.instantiate("Main") == nullptr) {
         std::cerr << "quibbet: the content has no first scene (template \"Main\")\n";
         return AppOptions::exitBadInput;

@@ -25,7 +25,7 @@ void prepareAdStandIns(Engine& engine) {
     if (!config.is_object() || config.contains("adStandIns")) {
         return;
     }
-    config["adStandIns"] = AppConfig::current.adStandIns;
+    config["adStandIns"] = AppConfig::current().adStandIns;
 }
 
 } // namespace qb

@@ -31,7 +31,7 @@ MobileAdsSdk& AppOpenAdMng::sdk() {
 void AppOpenAdMng::onEnable() {
     mng = this;
     if (AppOpenId.empty()) {
-        AppOpenId = AppConfig::current.AppOpenId;
+        AppOpenId = AppConfig::current().AppOpenId;
     }
     consentParams = ConsentRequestParameters{};
     consentParams.tagForUnderAgeOfConsent = false;

@@ -28,7 +28,7 @@ MediationSdk& MediationAdMng::sdk() {
 void MediationAdMng::onEnable() {
     mng = this;
     if (appKey.empty()) {
-        appKey = AppConfig::current.appKey;
+        appKey = AppConfig::current().appKey;
     }
     // Children's privacy: not sold, no device identifier, child-directed for every mediated network.
     MediationSdk& s = sdk();

@@ -50,7 +50,7 @@ void MbWebViewMng::fields(FieldBinder& b) {
 
 void MbWebViewMng::awake() {
     if (Url.empty()) {
-        Url = AppConfig::current.webViewPlaceholder;
+        Url = AppConfig::current().webViewPlaceholder;
     }
 }
 
@@ -61,18 +61,18 @@ bool MbWebViewMng::choosePage(const std::string& kind, bool japanese, bool kids,
     // Names from the layout or the caller go into the path encoded, so they stay one path segment.
     const std::string folder = HttpClient::percentEncode(path);
     if (kind == "help") {
-        url = host(AppConfig::current.publisherServer) + "/appli/" + folder + "/help.php" + lang;
+        url = host(AppConfig::current().publisherServer) + "/appli/" + folder + "/help.php" + lang;
         pageTitle = japanese ? "ヘルプ" : "HELP";
         return true;
     }
     if (kind == "privacy") {
-        url = host(AppConfig::current.publisherWeb) + "/appli/privacy/" + (kids ? "kids" : "") +
+        url = host(AppConfig::current().publisherWeb) + "/appli/privacy/" + (kids ? "kids" : "") +
               (japanese ? "jp" : "en") + "/";
         pageTitle = japanese ? "プライバシーポリシー" : "PRIVACY POLICY";
         return true;
     }
     if (kind == "other") {
-        url = host(AppConfig::current.publisherServer) + "/appli/" + folder + "/" +
+        url = host(AppConfig::current().publisherServer) + "/appli/" + folder + "/" +
               HttpClient::percentEncode(otherPage) + ".php" + lang;
         pageTitle = otherTitle;
         return true;

@@ -85,11 +85,11 @@ void Mibrac::onEnable() {
     mng = this;
     webviewMng = WebViewObj != nullptr ? WebViewObj->getComponent<MbWebViewMng>() : nullptr;
     // The identifiers at the publisher are configuration values of this app.
-    Bundle = AppConfig::current.Bundle;
-    Path = AppConfig::current.Path;
-    KidsFlag = AppConfig::current.KidsFlag;
-    if (AppConfig::current.publisherTimeOut > 0) {
-        timeOut = AppConfig::current.publisherTimeOut;
+    Bundle = AppConfig::current().Bundle;
+    Path = AppConfig::current().Path;
+    KidsFlag = AppConfig::current().KidsFlag;
+    if (AppConfig::current().publisherTimeOut > 0) {
+        timeOut = AppConfig::current().publisherTimeOut;
     }
     OS = "Android";
     if (!engine().platform().isJapanese()) {

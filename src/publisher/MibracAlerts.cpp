@@ -164,9 +164,9 @@ void Mibrac::ButtonControl(const std::string& type) {
     if (type == "Retry") {
         Init();
     } else if (type == "Twitter") {
-        openLink(AppConfig::current.socialPage);
+        openLink(AppConfig::current().socialPage);
     } else if (type == "Store") {
-        std::string store = AppConfig::current.storeWeb;
+        std::string store = AppConfig::current().storeWeb;
         while (!store.empty() && store.back() == '/') {
             store.pop_back();
         }

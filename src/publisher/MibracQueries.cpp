@@ -27,7 +27,7 @@ bool answerFailed(const std::string& body, bool emptyFails) {
 } // namespace
 
 std::string Mibrac::serverUrl(const char* path) const {
-    std::string base = AppConfig::current.publisherServer;
+    std::string base = AppConfig::current().publisherServer;
     while (!base.empty() && base.back() == '/') {
         base.pop_back();
     }

@@ -76,7 +76,7 @@ void LoadMng::MenuCtr(const std::string& type) {
     }
     if (type == "contact") {
         engine().platform().openURL(
-            contactMailUrl(AppConfig::current.supportMail, engine().platform().appVersion()));
+            contactMailUrl(AppConfig::current().supportMail, engine().platform().appVersion()));
     }
 }
 

@@ -112,7 +112,7 @@ Routine ResultMenu::ShareCtr() {
     TwitMsg = shareMessage(GmMng::StgNo, GmMng::ScrTime, GmMng::TaviCnt, GmMng::TomuCnt);
     co_await WaitSeconds{0.5F};
     auto& sheet = engine().serviceOr<ShareSheet, DesktopShareSheet>();
-    sheet.share(scene(), TwitMsg, AppConfig::current.shareLink, imagePath);
+    sheet.share(scene(), TwitMsg, AppConfig::current().shareLink, imagePath);
 }
 
 } // namespace qb

@@ -20,11 +20,11 @@ std::string StartMenu::appListUrl(PlatformKind kind) {
     if (kind == PlatformKind::IPhone) {
         return {};
     }
-    return AppConfig::current.publisherWeb + "/applist/fennow.php?Name=quibbet";
+    return AppConfig::current().publisherWeb + "/applist/fennow.php?Name=quibbet";
 }
 
 std::string StartMenu::franchiseUrl(PlatformKind kind) {
-    std::string url = AppConfig::current.franchiseSite + "/sp/";
+    std::string url = AppConfig::current().franchiseSite + "/sp/";
     if (kind == PlatformKind::IPhone) {
         url += "?access_from=mbapp_i12";
     } else if (kind == PlatformKind::Android) {

@@ -12,7 +12,14 @@
 
 namespace qb {
 
-AppConfig AppConfig::current;
+const AppConfig& AppConfig::current() {
+    return edit();
+}
+
+AppConfig& AppConfig::edit() {
+    static AppConfig values;
+    return values;
+}
 
 namespace {
 

@@ -32,8 +32,10 @@ struct AppConfig {
     // Optional: seconds before a publisher request gives up; 0 keeps the service's own value.
     int publisherTimeOut = 0;
 
-    // The values in force for this run.
-    static AppConfig current;
+    // The values in force for this run, to read.
+    static const AppConfig& current();
+    // The same values, for the start-up (and tests) to set.
+    static AppConfig& edit();
 
     // Reads and checks every key; each missing key, value of the wrong kind or unknown key becomes
     // "file: key: what".

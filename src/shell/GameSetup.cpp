@@ -32,7 +32,7 @@ void registerGameComponents(ComponentRegistry& registry) {
 }
 
 bool prepareGame(Engine& engine, const std::string& configFile, std::vector<std::string>& errors) {
-    bool ok = AppConfig::load(engine.contentDir() + "/config.json", configFile, AppConfig::current, errors);
+    bool ok = AppConfig::load(engine.contentDir() + "/config.json", configFile, AppConfig::edit(), errors);
     const auto faces = engine.images().folder("Cards").size();
     if (faces < static_cast<std::size_t>(DataMng::minimumFaces)) {
         errors.push_back(engine.contentDir() + "/Cards: " + std::to_string(faces) +

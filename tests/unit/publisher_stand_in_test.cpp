@@ -23,7 +23,7 @@ TEST_F(StandIn, WithNoAddressTheStartUpReachesTheStartButtonAndSaysSoOnce) {
     InProcessHttpClient client(EmbeddedPublisher::responder(content), &network);
     http = &client;
     startApp();
-    ASSERT_TRUE(AppConfig::current.publisherServer.empty()) << "the shipped configuration names a server";
+    ASSERT_TRUE(AppConfig::current().publisherServer.empty()) << "the shipped configuration names a server";
     step(10.0);
     EXPECT_TRUE(active("StartButton"));
     ASSERT_NE(Mibrac::mng, nullptr);

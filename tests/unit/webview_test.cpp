@@ -104,9 +104,9 @@ struct PageCase {
 };
 
 TEST(WebViewPage, AddressAndTitleByKindLanguageAndKids) {
-    const AppConfig saved = AppConfig::current;
-    AppConfig::current.publisherServer = "https://info.test/";
-    AppConfig::current.publisherWeb = "https://www.test";
+    const AppConfig saved = AppConfig::current();
+    AppConfig::edit().publisherServer = "https://info.test/";
+    AppConfig::edit().publisherWeb = "https://www.test";
     const PageCase cases[] = {
         {"help", false, true, "quibbet", "", "", "/appli/quibbet/help.php?Lang=En", false, "HELP"},
         {"help", true, false, "quibbet", "", "", "/appli/quibbet/help.php?Lang=Ja", false, "ヘルプ"},
@@ -135,7 +135,7 @@ TEST(WebViewPage, AddressAndTitleByKindLanguageAndKids) {
     std::string title;
     EXPECT_FALSE(MbWebViewMng::choosePage("settings", false, false, "quibbet", "", "", url, title));
     EXPECT_EQ(url, "unchanged");
-    AppConfig::current = saved;
+    AppConfig::edit() = saved;
 }
 
 TEST(WebViewPage, TitleOfAPage) {
@@ -153,7 +153,7 @@ TEST_F(WebViewTest, PrivacyButtonSlidesThePanelIn) {
     ASSERT_NE(view(), nullptr);
     EXPECT_TRUE(Mibrac::mng->canvas->activeInHierarchy());
     EXPECT_FLOAT_EQ(Mibrac::mng->BackgroundObj->image->color.a, 0.0F);
-    EXPECT_EQ(view()->url(), AppConfig::current.publisherWeb + "/appli/privacy/" +
+    EXPECT_EQ(view()->url(), AppConfig::current().publisherWeb + "/appli/privacy/" +
                                  (Mibrac::mng->KidsFlag ? "kids" : "") + "en/");
     EXPECT_EQ(screen->TitleText->text, "PRIVACY POLICY");
     EXPECT_FALSE(view()->visible());

@@ -274,8 +274,8 @@ bool WebHost::start(std::string& error) {
     const std::string local = takeString(qb_page_local_publisher());
     if (!local.empty()) {
         // The development server serves both the information queries and the web pages.
-        AppConfig::current.publisherServer = local;
-        AppConfig::current.publisherWeb = local;
+        AppConfig::edit().publisherServer = local;
+        AppConfig::edit().publisherWeb = local;
     }
     if (engine_->instantiate("Main") == nullptr) {
         error = "the content has no first scene (template \"Main\")";
