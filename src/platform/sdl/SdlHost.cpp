@@ -158,6 +158,9 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
 
     PlatformInfo info = DesktopPlatform::describe(options_);
     settings_ = SqliteSettingsStore::open(info.persistentDataPath + "/settings.db");
+    // What the start-up writes (a first start writes every default) goes in one batch, durable when the first
+    // frame is shown: one sync of the disk instead of one for each value.
+    settings_->beginBatch();
     audio_ = std::make_unique<SdlAudio>(options_.headless);
     // A scripted run never opens the system browser: the addresses are logged and recorded instead.
     platform_ = std::make_unique<DesktopPlatform>(std::move(info), options_.script.empty());
@@ -362,6 +365,7 @@ void SdlHost::presentFrame() {
     // The title needs no sound, and opening the device (or finding there is none) takes longer than the
     // first frame: it waits until that frame is shown.
     audio_->start();
+    settings_->endBatch();
 }
 
 void SdlHost::runInteractive() {

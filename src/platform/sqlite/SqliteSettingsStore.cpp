@@ -243,6 +243,11 @@ Verdict openFile(const std::string& path, StepBudget& budget, sqlite3*& db, std:
     if (checked != Verdict::Ok) {
         return checked;
     }
+    // A new file holds nothing to lose yet: making it (the switch to the log, the table) syncs nothing, and
+    // the first commit after it syncs the log with all of that in it.
+    if (!hasTable) {
+        runSql(db, budget, "PRAGMA synchronous=OFF", why);
+    }
     std::vector<std::vector<std::string>> rows;
     rc = runSql(db, budget, "PRAGMA journal_mode=WAL", rows, why);
     if (rc != SQLITE_OK) {
@@ -252,10 +257,12 @@ Verdict openFile(const std::string& path, StepBudget& budget, sqlite3*& db, std:
         Log::info("Settings store: write-ahead log unavailable, journal mode " +
                   (rows.empty() || rows.front().empty() ? std::string("unknown") : rows.front().front()));
     }
-    // FULL syncs the log on every commit, so a returned write also survives power loss, not only a crash.
-    rc = runSql(db, budget, "PRAGMA synchronous=FULL", why);
-    if (rc == SQLITE_OK && !hasTable) {
+    if (!hasTable) {
         rc = runSql(db, budget, (std::string("CREATE TABLE IF NOT EXISTS ") + TableDef).c_str(), why);
+    }
+    // FULL syncs the log on every commit, so a returned write also survives power loss, not only a crash.
+    if (rc == SQLITE_OK) {
+        rc = runSql(db, budget, "PRAGMA synchronous=FULL", why);
     }
     if (rc != SQLITE_OK) {
         return verdictOf(rc);
@@ -586,16 +593,32 @@ void SqliteSettingsStore::startEmptyInMemory(const std::string& why) {
 }
 
 bool SqliteSettingsStore::moveToMemory(const std::string& why) {
+    // The file's connection goes, and with it any open batch, whose writes are made again in memory (where
+    // no batch is needed).
+    std::vector<Batched> batched;
+    batched.swap(batched_);
+    batch_ = false;
     std::string copyWhy;
     sqlite3* mem = copyToMemory(db_, budget_, copyWhy);
     if (mem == nullptr || !adopt(mem, copyWhy)) {
         Log::error("Settings store: cannot write " + path_ + " (" + why +
                    ") nor keep its values in memory (" + copyWhy + ")");
+        if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
+            std::string ignored;
+            runSql(db_, budget_, "ROLLBACK", ignored); // later writes commit one by one again
+        }
         return false;
     }
     inMemory_ = true;
     Log::error("Settings store: cannot write " + path_ + " (" + why +
                "); from now on settings are kept in memory for this run and changes will not be kept");
+    for (const Batched& w : batched) {
+        if (w.erase) {
+            deleteKey(w.key);
+        } else {
+            put(w.key, w.kind, w.ival, w.text ? &w.sval : nullptr);
+        }
+    }
     return true;
 }
 
@@ -632,7 +655,46 @@ void SqliteSettingsStore::close() {
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    endBatch();
     close();
+}
+
+void SqliteSettingsStore::beginBatch() {
+    std::string why;
+    if (batch_ || db_ == nullptr || inMemory_) {
+        return;
+    }
+    if (runSql(db_, budget_, "BEGIN IMMEDIATE", why) != SQLITE_OK) {
+        Log::error("Settings store: cannot start a batch of writes: " + why);
+        return;
+    }
+    batch_ = true;
+}
+
+void SqliteSettingsStore::endBatch() {
+    if (!batch_) {
+        return;
+    }
+    batch_ = false;
+    std::vector<Batched> writes;
+    writes.swap(batched_);
+    std::string why;
+    const int rc = runSql(db_, budget_, "COMMIT", why);
+    if (rc == SQLITE_OK) {
+        return;
+    }
+    // The batch is undone in the file; as for a write that fails on its own, the values go on in memory,
+    // the batch's writes with them.
+    std::string ignored;
+    runSql(db_, budget_, "ROLLBACK", ignored);
+    batched_.swap(writes);
+    batch_ = true;
+    if (!fileTrouble(rc) || !moveToMemory(why)) {
+        batch_ = false;
+        batched_.clear();
+        Log::error("Settings store: could not write a batch of " + std::to_string(writes.size()) +
+                   " settings: " + why);
+    }
 }
 
 bool SqliteSettingsStore::hasKey(const std::string& key) const {
@@ -711,6 +773,10 @@ void SqliteSettingsStore::write(Stmt which, const std::string& key,
 }
 
 void SqliteSettingsStore::put(const std::string& key, int kind, std::int64_t ival, const std::string* sval) {
+    if (batch_) {
+        batched_.push_back(
+            Batched{key, kind, ival, sval != nullptr ? *sval : std::string(), sval != nullptr, false});
+    }
     write(Put, key, [&](sqlite3_stmt* st) {
         int rc = bindText(st, 1, key);
         rc = rc == SQLITE_OK ? sqlite3_bind_int(st, 2, kind) : rc;
@@ -735,11 +801,15 @@ void SqliteSettingsStore::setString(const std::string& key, const std::string& v
 }
 
 void SqliteSettingsStore::deleteKey(const std::string& key) {
+    if (batch_) {
+        batched_.push_back(Batched{key, 0, 0, {}, false, true});
+    }
     write(Delete, key, [&](sqlite3_stmt* st) { return bindText(st, 1, key); });
 }
 
 void SqliteSettingsStore::save() {
-    if (db_ == nullptr || inMemory_) {
+    // In a batch the log cannot be folded; the batch's end makes its writes durable.
+    if (db_ == nullptr || inMemory_ || batch_) {
         return;
     }
     // Passive: never waits for readers; whatever stays in the log is still durable there.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,6 +53,12 @@ class SqliteSettingsStore final : public SettingsStore {
     // Writes are already durable; this only folds the write-ahead log back into the main file.
     void save() override;
 
+    // The writes from beginBatch() to endBatch() go in one transaction and are durable together when
+    // endBatch() returns, for one sync of the disk instead of one each: the defaults a first start writes.
+    // Writes outside a batch stay durable when each returns. An open batch ends with the store.
+    void beginBatch();
+    void endBatch();
+
     // True when values last only for this run (the file could not be used or written).
     [[nodiscard]] bool inMemory() const { return inMemory_; }
 
@@ -77,12 +84,24 @@ class SqliteSettingsStore final : public SettingsStore {
     void put(const std::string& key, int kind, std::int64_t ival, const std::string* sval);
     void write(Stmt which, const std::string& key, const std::function<int(sqlite3_stmt*)>& bind);
 
+    // A write of the open batch, to carry into memory should its commit fail.
+    struct Batched {
+        std::string key;
+        int kind = 0;
+        std::int64_t ival = 0;
+        std::string sval;
+        bool text = false;
+        bool erase = false;
+    };
+
     std::string path_;
     sqlite3* db_ = nullptr;
     std::array<sqlite3_stmt*, StmtCount> stmts_{};
     // Mutable: the reads are const, and stepping a statement spends from its allowance.
     mutable StepBudget budget_;
     bool inMemory_ = false;
+    bool batch_ = false;
+    std::vector<Batched> batched_;
 };
 
 } // namespace qb
