@@ -93,7 +93,7 @@ constexpr std::array<const char*, 4> alertPanels = {"AlertNetwork", "AlertUpdate
 // The button of each panel, in the order above.
 constexpr std::array<const char*, 4> alertButtons = {"RetryButton", "StoreButton", "TwitterButton",
                                                      "CloseButton"};
-constexpr std::size_t maxLogLine = 8 * 1024;
+constexpr std::size_t maxLogLine = std::size_t{8} * 1024;
 
 ScriptedHttpClient::Answer answerOf(const std::string& part) {
     ScriptedHttpClient::Answer a;

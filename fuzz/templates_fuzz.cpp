@@ -79,7 +79,8 @@ struct World {
 
 // Kept to the end of the process: destroyed among the other statics at exit, it would outlive the log.
 World& world() {
-    static World* w = new World;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the function's own, never freed
+    static auto* w = new World;
     return *w;
 }
 

@@ -91,9 +91,11 @@ struct Board {
         std::vector<DrawItem> items;
         items.push_back(picture(background, {0.3F, -20.2F, 359.7F, 680.5F}));
         for (int i = 0; i < 6; ++i) {
+            const int column = i % 3;
+            const int row = i / 3;
             items.push_back(
-                picture(cards[i % 3], {20.4F + 110.3F * static_cast<float>(i % 3),
-                                       300.6F + 130.2F * static_cast<float>(i / 3), 81.0F, 105.3F}));
+                picture(cards[column], {20.4F + 110.3F * static_cast<float>(column),
+                                        300.6F + 130.2F * static_cast<float>(row), 81.0F, 105.3F}));
         }
         DrawItem veil;
         veil.kind = DrawItem::Kind::Rect;
@@ -116,7 +118,7 @@ struct Board {
     }
     // Card `i` (item 1 + i) turned to `share` of its width about its middle.
     static void turn(std::vector<DrawItem>& items, int i, float share) {
-        PixelRect& r = items[static_cast<std::size_t>(1 + i)].rect;
+        PixelRect& r = items[1 + static_cast<std::size_t>(i)].rect;
         r.x += r.w * (1.0F - share) * 0.5F;
         r.w *= share;
     }
@@ -195,7 +197,7 @@ TEST_F(DirtyFrames, OneCopyOfEachPictureAtItsDrawnSize) {
     }
     // The background at 360 x 680 (its edges at -20 and 660) and three card pictures at 81 x 105; the
     // decoded files are let go.
-    const std::size_t copies = (360U * 680U + 3U * 81U * 105U) * 4U;
+    const std::size_t copies = (std::size_t{360} * 680 + std::size_t{3} * 81 * 105) * 4;
     EXPECT_EQ(images.scaledBytes(), copies);
     EXPECT_EQ(images.sourceBytes(), 0U);
     const long decoded = images.decodes();

@@ -115,8 +115,9 @@ void mergeRects(std::vector<SDL_Rect>& rects, std::size_t most) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(int width, int height, const std::string& fontPath) : layout_(fontPath) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+SdlRenderer::SdlRenderer(int width, int height, const std::string& fontPath)
+    : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+      layout_(fontPath) {
     if (surface_ != nullptr) {
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
