@@ -92,6 +92,7 @@ TEST_F(TextLayoutTest, LinesKeepWithinTheWidthAndLoseNothing) {
         repeated("きょうは いい てんき です。「おしらせ」を みてね！", 2000),
         "supercalifragilisticexpialidocious_and_a_very_long_identifier_without_any_space_in_it ok",
         "broken \xff\xfe bytes \xe3\x81 and \xc3 ends",
+        "an overlong \xc0\xa0 space, a stray \x80 byte, a surrogate \xed\xa0\x80 and \xf4\x90\x80\x80",
         "   leading and trailing   ",
     };
     SdlTextLayout layout(font);

@@ -42,28 +42,45 @@ std::size_t codepointLength(unsigned char lead) {
 }
 
 // The character at byte `i` and its length in bytes: the lead byte and the continuation bytes that follow
-// it, never past the end. A sequence cut short reads as the replacement character, as the font draws it,
-// and the byte after it starts the next one.
+// it, never past the end. What is not UTF-8 (a stray byte, a sequence cut short, an overlong or surrogate
+// form) reads as the replacement character, one byte long, as the font draws it.
 char32_t decode(const std::string& s, std::size_t i, std::size_t& len) {
-    const std::size_t want = codepointLength(byteAt(s, i));
+    constexpr char32_t replacement = 0xFFFD;
+    const unsigned char lead = byteAt(s, i);
+    const std::size_t want = codepointLength(lead);
     len = 1;
+    if (want == 1) {
+        return lead < 0x80 ? lead : replacement;
+    }
     while (len < want && i + len < s.size() && (byteAt(s, i + len) & 0xC0U) == 0x80U) {
         ++len;
     }
-    const auto b = [&](std::size_t k) { return static_cast<char32_t>(byteAt(s, i + k)); };
     if (len < want) {
-        return 0xFFFD;
+        len = 1;
+        return replacement;
     }
-    switch (len) {
-    case 1:
-        return b(0);
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(byteAt(s, i + k)); };
+    char32_t c = 0;
+    char32_t least = 0;
+    switch (want) {
     case 2:
-        return ((b(0) & 0x1FU) << 6U) | (b(1) & 0x3FU);
+        c = ((b(0) & 0x1FU) << 6U) | (b(1) & 0x3FU);
+        least = 0x80;
+        break;
     case 3:
-        return ((b(0) & 0x0FU) << 12U) | ((b(1) & 0x3FU) << 6U) | (b(2) & 0x3FU);
+        c = ((b(0) & 0x0FU) << 12U) | ((b(1) & 0x3FU) << 6U) | (b(2) & 0x3FU);
+        least = 0x800;
+        break;
     default:
-        return ((b(0) & 0x07U) << 18U) | ((b(1) & 0x3FU) << 12U) | ((b(2) & 0x3FU) << 6U) | (b(3) & 0x3FU);
+        c = ((b(0) & 0x07U) << 18U) | ((b(1) & 0x3FU) << 12U) | ((b(2) & 0x3FU) << 6U) | (b(3) & 0x3FU);
+        least = 0x10000;
+        break;
     }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        len = 1;
+        return replacement;
+    }
+    return c;
 }
 
 // The start of the last character of a non-empty text.
