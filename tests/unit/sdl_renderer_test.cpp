@@ -221,5 +221,20 @@ TEST_F(DirtyFrames, ABackgroundMuchLargerThanTheScreenKeepsWhatIsSeen) {
     EXPECT_EQ(r.images().scaledBytes(), static_cast<std::size_t>(Board::width) * Board::height * 4U);
 }
 
+TEST_F(DirtyFrames, AScreenLeftBehindLetsGoOfItsCopies) {
+    SdlRenderer r(Board::width, Board::height, font);
+    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r.render(board.frame(), ""));
+    Image other{"bg/game_1", std::string(QUIBBET_SOURCE_CONTENT) + "/images/bg/game_1.png"};
+    other.id = 9;
+    const std::vector<DrawItem> next{Board::picture(other, {0.3F, -20.2F, 359.7F, 680.5F})};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(r.render(next, ""));
+    }
+    // Both screens' copies would be 2.06 MB; what the last frame did not draw is kept to two screens.
+    EXPECT_LE(r.images().scaledBytes(),
+              static_cast<std::size_t>(SdlImageCache::keptScreens) * Board::width * Board::height * 4U);
+}
+
 } // namespace
 } // namespace qb

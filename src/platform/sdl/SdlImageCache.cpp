@@ -1,10 +1,12 @@
 #include "platform/sdl/SdlImageCache.h"
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlPng.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -78,7 +80,62 @@ void unlockedView(SDL_Texture* t, SDL_Surface* view) {
     SDL_UnlockTexture(t);
 }
 
+// Whether a PNG file says it has no alpha: grey or colour without an alpha channel, and no transparent
+// colour before its pixels.
+bool pngWithoutAlpha(const std::string& path) {
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    static constexpr std::array<Uint8, 8> signature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::array<Uint8, 8> head{};
+    bool opaque = false;
+    if (SDL_RWread(f, head.data(), 1, head.size()) == head.size() && head == signature) {
+        for (int chunk = 0; chunk < 64; ++chunk) {
+            std::array<Uint8, 8> h{};
+            if (SDL_RWread(f, h.data(), 1, h.size()) != h.size()) {
+                break;
+            }
+            const Uint32 length = (Uint32{h[0]} << 24U) | (Uint32{h[1]} << 16U) | (Uint32{h[2]} << 8U) | h[3];
+            const std::string type(reinterpret_cast<const char*>(h.data() + 4), 4);
+            if (type == "IHDR") {
+                std::array<Uint8, 13> ihdr{};
+                if (length != ihdr.size() || SDL_RWread(f, ihdr.data(), 1, ihdr.size()) != ihdr.size()) {
+                    break;
+                }
+                const Uint8 colourType = ihdr[9];
+                opaque = colourType == 0 || colourType == 2 || colourType == 3;
+                SDL_RWseek(f, 4, RW_SEEK_CUR); // its check sum
+                continue;
+            }
+            if (type == "tRNS") {
+                opaque = false;
+                break;
+            }
+            if (type == "IDAT" || type == "IEND") {
+                break;
+            }
+            SDL_RWseek(f, static_cast<Sint64>(length) + 4, RW_SEEK_CUR);
+        }
+    }
+    SDL_RWclose(f);
+    return opaque;
+}
+
 } // namespace
+
+bool SdlImageCache::opaque(const Image& image) {
+    if (const auto it = sources_.find(image.id); it != sources_.end()) {
+        if (it->second.width != 0 || it->second.failed) {
+            return it->second.opaque; // decoded: known pixel by pixel
+        }
+    }
+    const auto [it, added] = headerOpaque_.try_emplace(image.id, false);
+    if (added) {
+        it->second = pngWithoutAlpha(image.path);
+    }
+    return it->second;
+}
 
 std::size_t SdlImageCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<int>()(k.id);
@@ -90,7 +147,9 @@ std::size_t SdlImageCache::KeyHash::operator()(const Key& k) const {
 
 SdlImageCache::SdlImageCache(SDL_Renderer* renderer, int screenWidth, int screenHeight)
     : renderer_(renderer), maxScaledPixels_(static_cast<long long>(maxScaledScreens) *
-                                            std::max(1, screenWidth) * std::max(1, screenHeight)) {}
+                                            std::max(1, screenWidth) * std::max(1, screenHeight)),
+      keptBytes_(static_cast<std::size_t>(keptScreens) * static_cast<std::size_t>(std::max(1, screenWidth)) *
+                 static_cast<std::size_t>(std::max(1, screenHeight)) * 4U) {}
 
 SdlImageCache::~SdlImageCache() {
     for (Scaled& s : scaled_) {
@@ -105,6 +164,7 @@ SdlImageCache::~SdlImageCache() {
 }
 
 void SdlImageCache::beginFrame() {
+    evict(0); // copies the last frame did not draw, beyond what is kept
     ++frame_;
     for (SDL_Surface* s : passingViews_) {
         SDL_FreeSurface(s);
@@ -139,61 +199,79 @@ bool SdlImageCache::load(Source& src, const Image& image) {
         return false;
     }
     ++decodes_;
-    SDL_Surface* loaded = IMG_Load(image.path.c_str());
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    if (loaded != nullptr) {
-        // Stretched copies keep the format SDL gives the picture's texture: blits from it take the same path,
-        // so blending rounds the same way as drawing the texture stretched.
-        format = textureFormat(renderer_, loaded);
-        if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && format != SDL_PIXELFORMAT_UNKNOWN) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
-            SDL_FreeSurface(loaded);
-            loaded = converted;
-        }
+    std::string why;
+    SDL_Texture* t = SdlPng::load(renderer_, image.path, why);
+    if (t == nullptr && why == SdlPng::notPng) {
+        t = loadOther(image.path, why);
     }
-    SDL_Texture* t = nullptr;
-    if (loaded != nullptr) {
-        t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, loaded->w, loaded->h);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (t != nullptr && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
-            // Straight from the decoder's pixels into the texture's, converting on the way.
-            const bool ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
-                                              loaded->pitch, format, pixels, pitch) == 0;
-            if (ok && src.width == 0) {
-                SDL_PixelFormat* f = SDL_AllocFormat(format);
-                src.opaque = f != nullptr &&
-                             allOpaque(static_cast<const Uint8*>(pixels), pitch, loaded->w, loaded->h, f);
-                SDL_FreeFormat(f);
-            }
-            SDL_UnlockTexture(t);
-            if (!ok) {
-                SDL_DestroyTexture(t);
-                t = nullptr;
-            }
-        } else if (t != nullptr) {
+    Uint32 format = 0;
+    int w = 0;
+    int h = 0;
+    if (t == nullptr || SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0) {
+        if (t != nullptr) {
             SDL_DestroyTexture(t);
-            t = nullptr;
-        }
-    }
-    if (t == nullptr) {
-        if (loaded != nullptr) {
-            SDL_FreeSurface(loaded);
         }
         src.failed = true;
-        Log::error("Cannot load the picture " + image.path + ": " + IMG_GetError());
+        Log::error("Cannot load the picture " + image.path + ": " + why);
         return false;
+    }
+    if (src.width == 0) {
+        SDL_PixelFormat* f = SDL_AllocFormat(format);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (f != nullptr && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            src.opaque = allOpaque(static_cast<const Uint8*>(pixels), pitch, w, h, f);
+            SDL_UnlockTexture(t);
+        }
+        SDL_FreeFormat(f);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     src.texture = t;
-    src.width = loaded->w;
-    src.height = loaded->h;
-    src.bytes = static_cast<std::size_t>(loaded->w) * static_cast<std::size_t>(loaded->h) * 4U;
+    src.width = w;
+    src.height = h;
+    src.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4U;
     src.loadedFrame = frame_;
     sourceBytes_ += src.bytes;
-    SDL_FreeSurface(loaded);
     return true;
+}
+
+SDL_Texture* SdlImageCache::loadOther(const std::string& path, std::string& why) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        why = IMG_GetError();
+        return nullptr;
+    }
+    // Stretched copies keep the format SDL gives the picture's texture: blits from it take the same path, so
+    // blending rounds the same way as drawing the texture stretched.
+    const Uint32 format = textureFormat(renderer_, loaded);
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && format != SDL_PIXELFORMAT_UNKNOWN) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
+        SDL_FreeSurface(loaded);
+        loaded = converted;
+        if (loaded == nullptr) {
+            why = SDL_GetError();
+            return nullptr;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, loaded->w, loaded->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = t != nullptr && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                               format, pixels, pitch) == 0;
+        SDL_UnlockTexture(t);
+    }
+    if (!ok) {
+        why = SDL_GetError();
+        if (t != nullptr) {
+            SDL_DestroyTexture(t);
+        }
+        t = nullptr;
+    }
+    SDL_FreeSurface(loaded);
+    return t;
 }
 
 void SdlImageCache::release(Source& src) {
@@ -304,8 +382,7 @@ void SdlImageCache::dropCopy(std::list<Scaled>::iterator it) {
 
 void SdlImageCache::evict(std::size_t incoming) {
     // Copies asked for in this frame stay, over the limit if need be: the frame draws them.
-    while (!scaled_.empty() && bytes_ + incoming > maxScaledBytes &&
-           !askedNow_.contains(scaled_.back().key)) {
+    while (!scaled_.empty() && bytes_ + incoming > keptBytes_ && !askedNow_.contains(scaled_.back().key)) {
         dropCopy(std::prev(scaled_.end()));
     }
 }

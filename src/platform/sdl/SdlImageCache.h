@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <list>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -19,8 +20,9 @@ namespace qb {
 // what is at hand, without a copy of its own.
 class SdlImageCache {
   public:
-    // Stretched copies kept, in bytes of pixels; the least recently drawn go first.
-    static constexpr std::size_t maxScaledBytes = std::size_t{48} << 20U;
+    // Copies not drawn in the frame are kept up to this many screens of pixels; the least recently drawn
+    // go first. A screen left behind goes, and is decoded again if it comes back.
+    static constexpr int keptScreens = 2;
     // Sizes beyond this many screens are stretched while drawing, as a copy that large is not worth keeping.
     static constexpr int maxScaledScreens = 4;
 
@@ -47,8 +49,9 @@ class SdlImageCache {
     // only that part of it is wanted: a background larger than the screen keeps only what is seen.
     Drawable get(const Image& image, int width, int height, const SDL_Rect* part = nullptr);
 
-    // Whether every pixel of the picture is fully opaque; false when it cannot be loaded.
-    bool opaque(const Image& image) { return source(image).opaque; }
+    // Whether every pixel of the picture is fully opaque; false when it cannot be loaded. Before a picture
+    // is decoded, only a file without an alpha channel counts as opaque (its header says so).
+    bool opaque(const Image& image);
 
     // Bytes of pixels held: stretched copies, and decoded pictures at their own size.
     [[nodiscard]] std::size_t scaledBytes() const { return bytes_; }
@@ -93,6 +96,8 @@ class SdlImageCache {
     Source& source(const Image& image);
     // Decodes the file (again, after its pixels were let go); false when it cannot be loaded.
     bool load(Source& src, const Image& image);
+    // A picture of a kind other than PNG, through SDL_image; null, with `why`, when it cannot be read.
+    SDL_Texture* loadOther(const std::string& path, std::string& why);
     void release(Source& src);
     SDL_Texture* stretch(const Source& src, int width, int height, const SDL_Rect& part);
     // The largest copy of the picture at least `width` x `height`; null when none is.
@@ -104,8 +109,10 @@ class SdlImageCache {
 
     SDL_Renderer* renderer_;
     long long maxScaledPixels_;
-    std::unordered_map<int, Source> sources_; // by Image::id; no pixels after a failed load
-    std::list<Scaled> scaled_;                // most recently drawn first
+    std::size_t keptBytes_;
+    std::unordered_map<int, bool> headerOpaque_; // by Image::id, for pictures not decoded yet
+    std::unordered_map<int, Source> sources_;    // by Image::id; no pixels after a failed load
+    std::list<Scaled> scaled_;                   // most recently drawn first
     std::unordered_map<Key, std::list<Scaled>::iterator, KeyHash> index_;
     std::unordered_set<Key, KeyHash> askedNow_;    // sizes asked for in this frame
     std::unordered_set<Key, KeyHash> askedBefore_; // and in the frame before

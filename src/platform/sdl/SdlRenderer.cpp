@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlBlendFill.h"
+#include "platform/sdl/SdlPng.h"
 
 #include <SDL_image.h>
 
@@ -419,8 +420,9 @@ bool SdlRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     if (capturePath.empty()) {
         return true;
     }
-    if (IMG_SavePNG(surface_, capturePath.c_str()) != 0) {
-        Log::error("Cannot write the screen capture " + capturePath + ": " + IMG_GetError());
+    // Written straight from the frame's pixels: no converted copy of a whole screen beside it.
+    if (std::string why; !SdlPng::save(surface_, capturePath, why)) {
+        Log::error("Cannot write the screen capture " + capturePath + ": " + why);
         return false;
     }
     Log::info("Screen captured to " + capturePath);
