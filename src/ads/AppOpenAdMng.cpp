@@ -15,6 +15,12 @@ std::shared_ptr<AppOpenAd> AppOpenAdMng::appOpenAd;
 bool AppOpenAdMng::isBackground = false;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
+AppOpenAdMng::~AppOpenAdMng() {
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
+
 void AppOpenAdMng::resetStatics() {
     mng = nullptr;
     appOpenAd = nullptr;

@@ -13,12 +13,20 @@ namespace qb {
 // initialisation, and the app-open ad shown when the player comes back to the app.
 class AppOpenAdMng final : public Component {
   public:
+    AppOpenAdMng() = default;
+    // A scene torn down as a whole frees its objects without onDestroy: `mng` must not outlive this.
+    ~AppOpenAdMng() override;
+    AppOpenAdMng(const AppOpenAdMng&) = delete;
+    AppOpenAdMng& operator=(const AppOpenAdMng&) = delete;
+    AppOpenAdMng(AppOpenAdMng&&) = delete;
+    AppOpenAdMng& operator=(AppOpenAdMng&&) = delete;
+
     static AppOpenAdMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::string AppOpenId;
     ConsentRequestParameters consentParams;
-    double TIMEOUT = 4.0 * 60.0 * 60.0; // seconds
-    double expireTime = 0.0;            // on the SDK's local clock
+    double TIMEOUT = 4.0 * 60.0 * 60.0;          // seconds
+    double expireTime = 0.0;                     // on the SDK's local clock
     static std::shared_ptr<AppOpenAd> appOpenAd; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
     bool isInitialized = false;
     bool willShow = false;

@@ -11,6 +11,12 @@
 namespace qb {
 
 MediationAdMng* MediationAdMng::mng = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+MediationAdMng::~MediationAdMng() {
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
 const std::string MediationAdMng::bannerPlacementName = "DefaultBanner";
 const std::string MediationAdMng::rectanglePlacementName = "Rectangle";
 

@@ -11,6 +11,14 @@ namespace qb {
 // interstitial cycle and the rewarded video.
 class MediationAdMng final : public Component {
   public:
+    MediationAdMng() = default;
+    // A scene torn down as a whole frees its objects without onDestroy: `mng` must not outlive this.
+    ~MediationAdMng() override;
+    MediationAdMng(const MediationAdMng&) = delete;
+    MediationAdMng& operator=(const MediationAdMng&) = delete;
+    MediationAdMng(MediationAdMng&&) = delete;
+    MediationAdMng& operator=(MediationAdMng&&) = delete;
+
     static MediationAdMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::string appKey;

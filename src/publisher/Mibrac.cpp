@@ -27,6 +27,12 @@ bool Mibrac::MobileAdsVideoFlag = false;
 bool Mibrac::MaintenanceFlag = false;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
+Mibrac::~Mibrac() {
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
+
 void Mibrac::resetStatics() {
     mng = nullptr;
     webviewMng = nullptr;

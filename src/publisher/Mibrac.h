@@ -17,6 +17,14 @@ struct TextElement;
 // tracking prompts, and the host of the in-app web view screen.
 class Mibrac final : public Component {
   public:
+    Mibrac() = default;
+    // A scene torn down as a whole frees its objects without onDestroy: `mng` must not outlive this.
+    ~Mibrac() override;
+    Mibrac(const Mibrac&) = delete;
+    Mibrac& operator=(const Mibrac&) = delete;
+    Mibrac(Mibrac&&) = delete;
+    Mibrac& operator=(Mibrac&&) = delete;
+
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static Mibrac* mng;
     static MbWebViewMng* webviewMng;

@@ -16,6 +16,12 @@ namespace qb {
 
 LoadMng* LoadMng::mng = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
+LoadMng::~LoadMng() {
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
+
 void LoadMng::fields(FieldBinder& b) {
     b.field("StartScene", StartScene);
     b.field("LoadingTextObj", LoadingTextObj);

@@ -13,6 +13,14 @@ struct TextElement;
 // The loading screen, which is also the title screen.
 class LoadMng final : public Component {
   public:
+    LoadMng() = default;
+    // A scene torn down as a whole frees its objects without onDestroy: `mng` must not outlive this.
+    ~LoadMng() override;
+    LoadMng(const LoadMng&) = delete;
+    LoadMng& operator=(const LoadMng&) = delete;
+    LoadMng(LoadMng&&) = delete;
+    LoadMng& operator=(LoadMng&&) = delete;
+
     static LoadMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     const Template* StartScene = nullptr;

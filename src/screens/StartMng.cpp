@@ -25,6 +25,12 @@ int wholeSeconds(float seconds) {
 
 StartMng* StartMng::mng = nullptr; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
+StartMng::~StartMng() {
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
+
 void StartMng::fields(FieldBinder& b) {
     b.field("BestDigs0", BestDigs0);
     b.field("BestDigs1", BestDigs1);

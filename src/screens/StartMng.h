@@ -11,6 +11,14 @@ struct ImageSlot;
 // The start menu's manager: best times and the music switch. Lives for the whole run.
 class StartMng final : public Component {
   public:
+    StartMng() = default;
+    // A scene torn down as a whole frees its objects without onDestroy: `mng` must not outlive this.
+    ~StartMng() override;
+    StartMng(const StartMng&) = delete;
+    StartMng& operator=(const StartMng&) = delete;
+    StartMng(StartMng&&) = delete;
+    StartMng& operator=(StartMng&&) = delete;
+
     static StartMng* mng; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
     std::vector<ImageSlot*> BestDigs0;

@@ -20,6 +20,12 @@ int CmnMng::InstWaitCnt = 0;
 bool CmnMng::RewardVideoIsReady = false;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
+CmnMng::~CmnMng() {
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
+
 void CmnMng::resetStatics() {
     mng = nullptr;
     UUID.clear();
@@ -29,7 +35,9 @@ void CmnMng::resetStatics() {
     RewardVideoIsReady = false;
 }
 
-void CmnMng::onEnable() { mng = this; }
+void CmnMng::onEnable() {
+    mng = this;
+}
 
 void CmnMng::onDestroy() {
     if (mng == this) {
@@ -70,7 +78,9 @@ void CmnMng::quitApp() {
     engine().requestQuit();
 }
 
-void CmnMng::onQuit() { cleanUpShareCache(); }
+void CmnMng::onQuit() {
+    cleanUpShareCache();
+}
 
 void CmnMng::cleanUpShareCache() {
     if (cleaned_) {

@@ -10,6 +10,14 @@ namespace qb {
 // Its advertising operations live with the ads.
 class CmnMng final : public Component {
   public:
+    CmnMng() = default;
+    // A scene torn down as a whole frees its objects without onDestroy: `mng` must not outlive this.
+    ~CmnMng() override;
+    CmnMng(const CmnMng&) = delete;
+    CmnMng& operator=(const CmnMng&) = delete;
+    CmnMng(CmnMng&&) = delete;
+    CmnMng& operator=(CmnMng&&) = delete;
+
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static CmnMng* mng;
     static std::string UUID;

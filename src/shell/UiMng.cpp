@@ -25,6 +25,12 @@ int UiMng::addBot = 0;
 bool UiMng::safeArea = false;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
+UiMng::~UiMng() {
+    if (mng == this) {
+        mng = nullptr;
+    }
+}
+
 void UiMng::resetStatics() {
     mng = nullptr;
     bestNums.clear();

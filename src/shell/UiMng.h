@@ -13,6 +13,14 @@ class SceneObject;
 // Fits the fixed portrait layout (640 reference pixels wide, 100 per world unit) to the device's screen.
 class UiMng final : public Component {
   public:
+    UiMng() = default;
+    // A scene torn down as a whole frees its objects without onDestroy: `mng` must not outlive this.
+    ~UiMng() override;
+    UiMng(const UiMng&) = delete;
+    UiMng& operator=(const UiMng&) = delete;
+    UiMng(UiMng&&) = delete;
+    UiMng& operator=(UiMng&&) = delete;
+
     // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design
     static UiMng* mng;
     SceneObject* MibracObject = nullptr;
