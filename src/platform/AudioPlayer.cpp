@@ -30,7 +30,9 @@ void AudioPlayer::stop() {
     voice_ = 0;
 }
 
-bool AudioPlayer::isPlaying() const { return audio_ != nullptr && voice_ != 0 && audio_->playing(voice_); }
+bool AudioPlayer::isPlaying() const {
+    return audio_ != nullptr && voice_ != 0 && audio_->playing(voice_);
+}
 
 void AudioPlayer::setVolume(float v) {
     volume_ = std::clamp(v, 0.0F, 1.0F);

@@ -13,7 +13,9 @@ struct Camera {
     [[nodiscard]] float halfWidth() const {
         return orthoSize * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
     }
-    [[nodiscard]] float pixelsPerUnit() const { return static_cast<float>(screenHeight) / (2.0F * orthoSize); }
+    [[nodiscard]] float pixelsPerUnit() const {
+        return static_cast<float>(screenHeight) / (2.0F * orthoSize);
+    }
     [[nodiscard]] Vec2 worldToScreen(float wx, float wy) const {
         const float ppu = pixelsPerUnit();
         return {(wx + halfWidth()) * ppu, (orthoSize - wy) * ppu};

@@ -5,9 +5,13 @@
 
 namespace qb {
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
-Engine& Component::engine() const { return object_->scene().engine(); }
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) {
@@ -19,10 +23,16 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-void Component::startRoutine(Routine routine) { scene().routines().start(this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    scene().routines().start(this, std::move(routine));
+}
 
-void Component::stopAllRoutines() { scene().routines().cancelOwner(this); }
+void Component::stopAllRoutines() {
+    scene().routines().cancelOwner(this);
+}
 
-void Component::startTween(const TweenSpec& spec) { scene().tweens().start(this, spec); }
+void Component::startTween(const TweenSpec& spec) {
+    scene().tweens().start(this, spec);
+}
 
 } // namespace qb

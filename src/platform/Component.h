@@ -27,9 +27,9 @@ class Component {
     virtual void awake() {}    // once, when the object is first active (after all template fields are bound)
     virtual void onEnable() {} // each time it becomes active and enabled
     virtual void onDisable() {}
-    virtual void start() {}             // once, before the first update
+    virtual void start() {}              // once, before the first update
     virtual void update(float /*dt*/) {} // every frame
-    virtual void onTap() {}             // a tap was released over this object's collider
+    virtual void onTap() {}              // a tap was released over this object's collider
     virtual void onPause(bool /*paused*/) {}
     virtual void onQuit() {}
     virtual void onDestroy() {}

@@ -41,7 +41,7 @@ class FieldBinder {
 
     // A reference to the component of type T on a node.
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void field(const char* name, T*& value) {
         SceneObject* obj = nullptr;
         if (componentRef(name, obj) && obj != nullptr) {

@@ -10,9 +10,9 @@ namespace qb {
 // One HTTP request in flight. The client fills it in and sets `done` from poll(), on the main thread.
 struct HttpOperation {
     bool done = false;
-    bool ok = false;     // transfer completed with a 2xx status
-    long status = 0;     // HTTP status, 0 when none arrived
-    std::string error;   // the reason when !ok
+    bool ok = false;   // transfer completed with a 2xx status
+    long status = 0;   // HTTP status, 0 when none arrived
+    std::string error; // the reason when !ok
     std::string body;
 };
 

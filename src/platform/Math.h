@@ -26,7 +26,9 @@ struct PixelRect {
     float y = 0.0F;
     float w = 0.0F;
     float h = 0.0F;
-    [[nodiscard]] bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    [[nodiscard]] bool contains(float px, float py) const {
+        return px >= x && py >= y && px < x + w && py < y + h;
+    }
 };
 
 } // namespace qb

@@ -33,9 +33,17 @@ std::string MemorySettingsStore::getString(const std::string& key) const {
     return v != nullptr ? *v : std::string{};
 }
 
-void MemorySettingsStore::setInt(const std::string& key, std::int32_t value) { values_[key] = value; }
-void MemorySettingsStore::setFloat(const std::string& key, float value) { values_[key] = value; }
-void MemorySettingsStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
-void MemorySettingsStore::deleteKey(const std::string& key) { values_.erase(key); }
+void MemorySettingsStore::setInt(const std::string& key, std::int32_t value) {
+    values_[key] = value;
+}
+void MemorySettingsStore::setFloat(const std::string& key, float value) {
+    values_[key] = value;
+}
+void MemorySettingsStore::setString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+void MemorySettingsStore::deleteKey(const std::string& key) {
+    values_.erase(key);
+}
 
 } // namespace qb

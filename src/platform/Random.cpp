@@ -17,7 +17,9 @@ std::uint64_t rotl(std::uint64_t x, int k) {
 }
 } // namespace
 
-Random::Random(std::uint64_t seedValue) { seed(seedValue); }
+Random::Random(std::uint64_t seedValue) {
+    seed(seedValue);
+}
 
 void Random::seed(std::uint64_t seedValue) {
     for (auto& s : s_) {

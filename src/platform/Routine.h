@@ -24,11 +24,13 @@ class [[nodiscard]] Routine {
   public:
     struct promise_type {
         RoutineWait wait;
-        RoutineTask* task = nullptr;         // the scheduler entry running this chain
-        std::coroutine_handle<> parent;      // the routine awaiting this one, if any
+        RoutineTask* task = nullptr;    // the scheduler entry running this chain
+        std::coroutine_handle<> parent; // the routine awaiting this one, if any
         bool finished = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         // Suspend at the end so the scheduler (never a nested resume) continues the parent.
         std::suspend_always final_suspend() noexcept {

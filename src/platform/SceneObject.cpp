@@ -7,7 +7,8 @@
 
 namespace qb {
 
-SceneObject::SceneObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(&scene) {}
+SceneObject::SceneObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(&scene) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -38,7 +39,8 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
 }
 
 std::unique_ptr<SceneObject> SceneObject::detachChild(SceneObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) {
         return nullptr;
     }
@@ -53,7 +55,8 @@ SceneObject* SceneObject::findPath(const std::string& path) const {
     std::size_t start = 0;
     while (cur != nullptr && start <= path.size()) {
         const auto slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const SceneObject* next = nullptr;
         for (const auto& c : cur->children_) {
             if (c->name == part) {

@@ -40,11 +40,13 @@ class TemplateLibrary {
 
   private:
     SceneObject* build(Scene& scene, const Template& t, SceneObject* parent, const std::string& rootName,
-                       std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts, int depth) const;
+                       std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts,
+                       int depth) const;
     [[nodiscard]] TemplateNode* node(const std::string& ref) const;
     std::unique_ptr<Template> parse(const std::string& name, const std::string& file, const std::string& text,
                                     const std::string& contentDir, const ImageLibrary& images,
-                                    const ComponentRegistry& registry, std::vector<std::string>& errors) const;
+                                    const ComponentRegistry& registry,
+                                    std::vector<std::string>& errors) const;
     void checkFields(const Template& t, const ImageLibrary& images, const ComponentRegistry& registry,
                      std::vector<std::string>& errors) const;
 

@@ -29,7 +29,8 @@ class MbWebViewMng final : public Component {
     SceneObject* WebviewObjRect = nullptr;
     static WebView* webView; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
     std::string Url;
-    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design, set by whoever opens the screen
+    // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables): class-wide by design, set by whoever
+    // opens the screen
     static std::string type;
     static std::string title;
     static std::string page;

@@ -20,9 +20,9 @@ bool parsePort(const std::string& text, int& port) {
 // The real server answers with the caller's country code; other lengths are allowed so that a client's
 // fallback for odd answers can be exercised.
 bool validCountry(const std::string& text) {
-    return text.size() <= 3 &&
-           std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    return text.size() <= 3 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalpha(static_cast<unsigned char>(c)) != 0;
+           });
 }
 
 bool validVersion(const std::string& text) {
