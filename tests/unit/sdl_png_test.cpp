@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -74,6 +76,55 @@ TEST_F(Png, DecodesAsSdlImageDoes) {
     std::string why;
     EXPECT_EQ(SdlPng::load(renderer, content + "/config.json", why), nullptr);
     EXPECT_EQ(why, SdlPng::notPng);
+}
+
+// Stretched as it is decoded, whole or only a part, the picture is what SDL's stretch of the whole decoded
+// picture gives, within a few steps of rounding (SDL rounds otherwise in its vector code).
+TEST_F(Png, StretchesAsItDecodesAsSdlStretches) {
+    const std::string content = QUIBBET_SOURCE_CONTENT;
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        SDL_Rect part;
+    };
+    const Case cases[] = {{"/Cards/00_apple@2x.png", 81, 105, {}},
+                          {"/images/bg/title.png", 1012, 1799, {146, 260, 720, 1280}},
+                          {"/images/chara/tavi@2x.png", 300, 340, {}}};
+    for (const Case& c : cases) {
+        SDL_Surface* whole =
+            SDL_ConvertSurfaceFormat(IMG_Load((content + c.name).c_str()), SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* expected =
+            SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(whole, nullptr, expected, nullptr), 0);
+        bool opaque = false;
+        std::string why;
+        SDL_Texture* t =
+            SdlPng::loadStretched(renderer, content + c.name, c.width, c.height, c.part, true, opaque, why);
+        ASSERT_NE(t, nullptr) << c.name << ": " << why;
+        const std::vector<Uint32> got = pixelsOf(t);
+        const SDL_Rect p = c.part.w > 0 ? c.part : SDL_Rect{0, 0, c.width, c.height};
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
+        int worst = 0;
+        for (int y = 0; y < p.h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) +
+                                                static_cast<std::ptrdiff_t>(p.y + y) * expected->pitch);
+            for (int x = 0; x < p.w; ++x) {
+                for (unsigned shift = 0; shift < 32; shift += 8) {
+                    const int a =
+                        static_cast<int>((got[static_cast<std::size_t>(y * p.w + x)] >> shift) & 0xFFU);
+                    const int b = static_cast<int>((row[p.x + x] >> shift) & 0xFFU);
+                    worst = std::max(worst, std::abs(a - b));
+                }
+            }
+        }
+        EXPECT_LE(worst, 4) << c.name;
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(whole);
+    }
 }
 
 TEST_F(Png, AWrittenFrameReadsBackAsItWas) {

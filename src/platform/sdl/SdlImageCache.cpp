@@ -80,61 +80,10 @@ void unlockedView(SDL_Texture* t, SDL_Surface* view) {
     SDL_UnlockTexture(t);
 }
 
-// Whether a PNG file says it has no alpha: grey or colour without an alpha channel, and no transparent
-// colour before its pixels.
-bool pngWithoutAlpha(const std::string& path) {
-    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    static constexpr std::array<Uint8, 8> signature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    std::array<Uint8, 8> head{};
-    bool opaque = false;
-    if (SDL_RWread(f, head.data(), 1, head.size()) == head.size() && head == signature) {
-        for (int chunk = 0; chunk < 64; ++chunk) {
-            std::array<Uint8, 8> h{};
-            if (SDL_RWread(f, h.data(), 1, h.size()) != h.size()) {
-                break;
-            }
-            const Uint32 length = (Uint32{h[0]} << 24U) | (Uint32{h[1]} << 16U) | (Uint32{h[2]} << 8U) | h[3];
-            const std::string type(reinterpret_cast<const char*>(h.data() + 4), 4);
-            if (type == "IHDR") {
-                std::array<Uint8, 13> ihdr{};
-                if (length != ihdr.size() || SDL_RWread(f, ihdr.data(), 1, ihdr.size()) != ihdr.size()) {
-                    break;
-                }
-                const Uint8 colourType = ihdr[9];
-                opaque = colourType == 0 || colourType == 2 || colourType == 3;
-                SDL_RWseek(f, 4, RW_SEEK_CUR); // its check sum
-                continue;
-            }
-            if (type == "tRNS") {
-                opaque = false;
-                break;
-            }
-            if (type == "IDAT" || type == "IEND") {
-                break;
-            }
-            SDL_RWseek(f, static_cast<Sint64>(length) + 4, RW_SEEK_CUR);
-        }
-    }
-    SDL_RWclose(f);
-    return opaque;
-}
-
 } // namespace
 
 bool SdlImageCache::opaque(const Image& image) {
-    if (const auto it = sources_.find(image.id); it != sources_.end()) {
-        if (it->second.width != 0 || it->second.failed) {
-            return it->second.opaque; // decoded: known pixel by pixel
-        }
-    }
-    const auto [it, added] = headerOpaque_.try_emplace(image.id, false);
-    if (added) {
-        it->second = pngWithoutAlpha(image.path);
-    }
-    return it->second;
+    return source(image).opaque;
 }
 
 std::size_t SdlImageCache::KeyHash::operator()(const Key& k) const {
@@ -187,7 +136,15 @@ SdlImageCache::Source& SdlImageCache::source(const Image& image) {
         return it->second;
     }
     Source& src = sources_.emplace(image.id, Source{}).first->second;
-    load(src, image);
+    // Its size, and whether it may have transparency, from the file's header: nothing is decoded yet.
+    const SdlPng::Header h = SdlPng::header(image.path);
+    if (h.png) {
+        src.width = h.width;
+        src.height = h.height;
+        src.streamable = !h.interlaced;
+        src.opaque = !h.alpha;
+        src.opaqueKnown = !h.alpha;
+    }
     return src;
 }
 
@@ -215,7 +172,8 @@ bool SdlImageCache::load(Source& src, const Image& image) {
         Log::error("Cannot load the picture " + image.path + ": " + why);
         return false;
     }
-    if (src.width == 0) {
+    if (!src.opaqueKnown) {
+        src.opaqueKnown = true;
         SDL_PixelFormat* f = SDL_AllocFormat(format);
         void* pixels = nullptr;
         int pitch = 0;
@@ -389,7 +347,37 @@ void SdlImageCache::evict(std::size_t incoming) {
 
 SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int height, const SDL_Rect* part) {
     Source& src = source(image);
-    Drawable d{nullptr, nullptr, src.opaque, false, false};
+    Drawable d = find(src, image, width, height, part);
+    d.opaque = src.opaque; // known once the picture was decoded
+    return d;
+}
+
+SDL_Texture* SdlImageCache::makeCopy(Source& src, const Image& image, int width, int height,
+                                     const SDL_Rect& part) {
+    if (src.texture == nullptr && src.streamable) {
+        // Straight from the file, a row at a time: the whole picture is never held. A picture that may
+        // have transparency is read to its end once, to know whether it has any.
+        ++decodes_;
+        const bool scanAll = !src.opaqueKnown;
+        bool opaque = false;
+        std::string why;
+        if (SDL_Texture* t =
+                SdlPng::loadStretched(renderer_, image.path, width, height, part, scanAll, opaque, why)) {
+            if (scanAll) {
+                src.opaque = opaque;
+                src.opaqueKnown = true;
+            }
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            return t;
+        }
+        Log::info("Picture " + image.path + " read whole (" + why + ")");
+    }
+    return load(src, image) ? stretch(src, width, height, part) : nullptr;
+}
+
+SdlImageCache::Drawable SdlImageCache::find(Source& src, const Image& image, int width, int height,
+                                            const SDL_Rect* part) {
+    Drawable d{nullptr, nullptr, false, false, false};
     if (src.failed) {
         return d;
     }
@@ -416,10 +404,10 @@ SdlImageCache::Drawable SdlImageCache::get(const Image& image, int width, int he
     const bool fits = width > 0 && height > 0 && kept <= maxScaledPixels_;
     // A copy is made for a size that holds, or for a picture that is drawn at no other size just now.
     const bool drawnElsewhere = src.copies > 0 || src.usedFrame >= frame_ - 1;
-    if (fits && (settled || !drawnElsewhere) && load(src, image)) {
+    if (fits && (settled || !drawnElsewhere)) {
         const auto bytes = static_cast<std::size_t>(kept) * 4U;
         evict(bytes);
-        if (SDL_Texture* t = stretch(src, width, height, key.part)) {
+        if (SDL_Texture* t = makeCopy(src, image, width, height, key.part)) {
             // One copy per picture: others not shown in the last two frames go.
             for (auto it = scaled_.begin(); it != scaled_.end();) {
                 const auto next = std::next(it);

@@ -50,7 +50,7 @@ class SdlImageCache {
     Drawable get(const Image& image, int width, int height, const SDL_Rect* part = nullptr);
 
     // Whether every pixel of the picture is fully opaque; false when it cannot be loaded. Before a picture
-    // is decoded, only a file without an alpha channel counts as opaque (its header says so).
+    // with an alpha channel has been decoded once, it counts as not opaque.
     bool opaque(const Image& image);
 
     // Bytes of pixels held: stretched copies, and decoded pictures at their own size.
@@ -68,8 +68,10 @@ class SdlImageCache {
         long loadedFrame = -3;
         long usedFrame = -3; // last frame that drew it, at its own size or stretched while drawing
         bool opaque = false;
-        bool failed = false; // the file could not be loaded; not tried again
-        int width = 0;       // the picture's own size, known after the first load
+        bool opaqueKnown = false; // from the file's header (no alpha) or from decoding it
+        bool streamable = false;  // a PNG that copies can be made of a row at a time
+        bool failed = false;      // the file could not be loaded; not tried again
+        int width = 0;            // the picture's own size, known after the first load
         int height = 0;
         int copies = 0; // stretched copies held
     };
@@ -100,6 +102,9 @@ class SdlImageCache {
     SDL_Texture* loadOther(const std::string& path, std::string& why);
     void release(Source& src);
     SDL_Texture* stretch(const Source& src, int width, int height, const SDL_Rect& part);
+    // A copy of the picture at `width` x `height` (only `part` of it, if not empty).
+    SDL_Texture* makeCopy(Source& src, const Image& image, int width, int height, const SDL_Rect& part);
+    Drawable find(Source& src, const Image& image, int width, int height, const SDL_Rect* part);
     // The largest copy of the picture at least `width` x `height`; null when none is.
     SDL_Texture* largestCopy(int id, int width, int height) const;
     // `copy` shrunk to `width` x `height` by taking the nearest pixels, for this frame only.
@@ -110,9 +115,8 @@ class SdlImageCache {
     SDL_Renderer* renderer_;
     long long maxScaledPixels_;
     std::size_t keptBytes_;
-    std::unordered_map<int, bool> headerOpaque_; // by Image::id, for pictures not decoded yet
-    std::unordered_map<int, Source> sources_;    // by Image::id; no pixels after a failed load
-    std::list<Scaled> scaled_;                   // most recently drawn first
+    std::unordered_map<int, Source> sources_; // by Image::id; no pixels after a failed load
+    std::list<Scaled> scaled_;                // most recently drawn first
     std::unordered_map<Key, std::list<Scaled>::iterator, KeyHash> index_;
     std::unordered_set<Key, KeyHash> askedNow_;    // sizes asked for in this frame
     std::unordered_set<Key, KeyHash> askedBefore_; // and in the frame before

@@ -119,6 +119,185 @@ bool decode(std::FILE* file, SDL_Renderer* renderer, SDL_Texture** texture, png_
     return true;
 }
 
+// a * (256 - w) + b * w, over 256, in each of the four 8-bit channels; w in 0..256.
+inline Uint32 lerp(Uint32 a, Uint32 b, Uint32 w) {
+    const Uint32 v = 256U - w;
+    const Uint32 lo = (((a & 0x00FF00FFU) * v + (b & 0x00FF00FFU) * w) >> 8U) & 0x00FF00FFU;
+    const Uint32 hi = ((((a >> 8U) & 0x00FF00FFU) * v + ((b >> 8U) & 0x00FF00FFU) * w) >> 8U) & 0x00FF00FFU;
+    return lo | (hi << 8U);
+}
+
+// dst[i] = lerp(top[i], bottom[i], w) for a row, in a loop the compiler may run several pixels at a time.
+[[gnu::optimize("O3")]] void blendRows(Uint32* __restrict dst, const Uint32* __restrict top,
+                                       const Uint32* __restrict bottom, int n, Uint32 w) {
+    const Uint32 v = 256U - w;
+    for (int i = 0; i < n; ++i) {
+        const Uint32 a = top[i];
+        const Uint32 b = bottom[i];
+        const Uint32 lo = (((a & 0x00FF00FFU) * v + (b & 0x00FF00FFU) * w) >> 8U) & 0x00FF00FFU;
+        const Uint32 hi =
+            ((((a >> 8U) & 0x00FF00FFU) * v + ((b >> 8U) & 0x00FF00FFU) * w) >> 8U) & 0x00FF00FFU;
+        dst[i] = lo | (hi << 8U);
+    }
+}
+
+// Bytes R, G, B (and A) as a 32-bit pixel with B, G, R, A in memory; without alpha, opaque.
+inline Uint32 pixel4(const Uint8* b) {
+    return (Uint32{b[3]} << 24U) | (Uint32{b[0]} << 16U) | (Uint32{b[1]} << 8U) | b[2];
+}
+inline Uint32 pixel3(const Uint8* b) {
+    return 0xFF000000U | (Uint32{b[0]} << 16U) | (Uint32{b[1]} << 8U) | b[2];
+}
+
+// Where output pixel i of `count`, at `first` of `size` in all, samples a line of `source` pixels: the two
+// pixels and the weight of the second (0..256), the centres of pixels lined up as SDL's stretch does.
+struct Tap {
+    int a = 0;
+    int b = 0;
+    Uint32 weight = 0;
+};
+Tap tap(int i, int first, int size, int source) {
+    const long long at = ((2LL * (first + i) + 1) * source * 65536LL) / (2LL * size) - 32768;
+    const long long clamped = std::clamp<long long>(at, 0, static_cast<long long>(source - 1) << 16U);
+    Tap t;
+    t.a = static_cast<int>(clamped >> 16U);
+    t.b = std::min(t.a + 1, source - 1);
+    t.weight = static_cast<Uint32>(((clamped & 0xFFFF) + 128) >> 8U);
+    return t;
+}
+
+// The rows of a picture as its stretching needs them: decoded in order, each stretched across once (only
+// the pixels its columns sample made 32-bit), the last two kept.
+struct RowFeed {
+    png_structp png = nullptr;
+    int sourceWidth = 0;
+    Uint32 format = 0;
+    bool transparent = false;
+    bool opaque = true;
+    int rowsRead = 0;
+    png_bytep raw = nullptr;
+    const Tap* columns = nullptr;
+    int outWidth = 0;
+    std::array<Uint32*, 2> stretched{};
+    std::array<int, 2> row{-1, -1};
+
+    void readOne() {
+        png_read_row(png, raw, nullptr);
+        if (transparent && opaque) {
+            for (int x = 0; x < sourceWidth; ++x) {
+                opaque = opaque && raw[4 * x + 3] == 0xFFU;
+            }
+        }
+        ++rowsRead;
+    }
+    // Row y stretched across; rows are asked for in order.
+    const Uint32* across(int y) {
+        for (int k = 0; k < 2; ++k) {
+            if (row[k] == y) {
+                return stretched[k];
+            }
+        }
+        while (rowsRead <= y) {
+            readOne();
+        }
+        const int k = row[0] < row[1] ? 0 : 1;
+        Uint32* out = stretched[k];
+        // Straight from the decoded bytes: only the pixels a column samples are made 32-bit.
+        if (transparent) {
+            for (int i = 0; i < outWidth; ++i) {
+                const Tap& c = columns[i];
+                out[i] = lerp(pixel4(raw + 4 * c.a), pixel4(raw + 4 * c.b), c.weight);
+            }
+        } else {
+            for (int i = 0; i < outWidth; ++i) {
+                const Tap& c = columns[i];
+                out[i] = lerp(pixel3(raw + 3 * c.a), pixel3(raw + 3 * c.b), c.weight);
+            }
+        }
+        row[k] = y;
+        return out;
+    }
+};
+
+bool decodeStretched(std::FILE* file, SDL_Renderer* renderer, int width, int height, const SDL_Rect& part,
+                     bool scanAll, SDL_Texture** texture, Uint8** scratch, bool* opaque, Failure& failure) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(failure.text.data(), failure.text.size(), "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::snprintf(failure.text.data(), failure.text.size(), "interlaced");
+        return false;
+    }
+    const auto sw = static_cast<int>(png_get_image_width(png, info));
+    const auto sh = static_cast<int>(png_get_image_height(png, info));
+    const bool transparent = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                             png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    const SDL_Rect out = part.w > 0 ? part : SDL_Rect{0, 0, width, height};
+    RowFeed feed;
+    feed.png = png;
+    feed.sourceWidth = sw;
+    feed.format = transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    feed.transparent = transparent;
+    feed.outWidth = out.w;
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    const auto ow = static_cast<std::size_t>(out.w);
+    // One block: the decoded row, two rows stretched across, the columns' taps.
+    *scratch =
+        static_cast<Uint8*>(SDL_malloc(((rowBytes + 3) & ~std::size_t{3}) + ow * 8 + ow * sizeof(Tap)));
+    *texture = SDL_CreateTexture(renderer, feed.format, SDL_TEXTUREACCESS_STREAMING, out.w, out.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (*scratch == nullptr || *texture == nullptr ||
+        SDL_LockTexture(*texture, nullptr, &pixels, &pitch) != 0) {
+        std::snprintf(failure.text.data(), failure.text.size(), "%s",
+                      *scratch == nullptr ? "out of memory" : SDL_GetError());
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    feed.raw = *scratch;
+    auto* across = reinterpret_cast<Uint32*>(*scratch + ((rowBytes + 3) & ~std::size_t{3}));
+    feed.stretched = {across, across + ow};
+    auto* columns = reinterpret_cast<Tap*>(across + 2 * ow);
+    for (int i = 0; i < out.w; ++i) {
+        columns[i] = tap(i, out.x, width, sw);
+    }
+    feed.columns = columns;
+    for (int j = 0; j < out.h; ++j) {
+        const Tap r = tap(j, out.y, height, sh);
+        const Uint32* top = feed.across(r.a);
+        const Uint32* bottom = feed.across(r.b);
+        blendRows(
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(j) * pitch),
+            top, bottom, out.w, r.weight);
+    }
+    while (scanAll && feed.rowsRead < sh) {
+        feed.readOne();
+    }
+    SDL_UnlockTexture(*texture);
+    *opaque = feed.opaque;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 bool encode(std::FILE* file, const SDL_Surface* frame, png_bytepp* rows, Failure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -170,6 +349,74 @@ SDL_Texture* SdlPng::load(SDL_Renderer* renderer, const std::string& path, std::
     png_bytepp rows = nullptr;
     const bool ok = decode(file, renderer, &texture, &rows, failure);
     SDL_free(rows);
+    std::fclose(file);
+    if (!ok) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        error = failure.text.data();
+        return nullptr;
+    }
+    return texture;
+}
+
+SdlPng::Header SdlPng::header(const std::string& path) {
+    Header h;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return h;
+    }
+    std::array<unsigned char, 8> signature{};
+    if (std::fread(signature.data(), 1, signature.size(), file) == signature.size() &&
+        png_sig_cmp(signature.data(), 0, signature.size()) == 0) {
+        // The chunks before the pixels: the header, and maybe a transparent colour.
+        for (int chunk = 0; chunk < 64; ++chunk) {
+            std::array<unsigned char, 8> head{};
+            if (std::fread(head.data(), 1, head.size(), file) != head.size()) {
+                break;
+            }
+            const png_uint_32 length = png_get_uint_32(head.data());
+            const std::string type(reinterpret_cast<const char*>(head.data() + 4), 4);
+            if (type == "IHDR") {
+                std::array<unsigned char, 13> ihdr{};
+                if (length != ihdr.size() || std::fread(ihdr.data(), 1, ihdr.size(), file) != ihdr.size()) {
+                    break;
+                }
+                h.png = true;
+                h.width = static_cast<int>(png_get_uint_32(ihdr.data()));
+                h.height = static_cast<int>(png_get_uint_32(ihdr.data() + 4));
+                h.alpha = (ihdr[9] & PNG_COLOR_MASK_ALPHA) != 0;
+                h.interlaced = ihdr[12] != 0;
+                std::fseek(file, 4, SEEK_CUR); // its check sum
+                continue;
+            }
+            if (type == "tRNS") {
+                h.alpha = true;
+                break;
+            }
+            if (type == "IDAT" || type == "IEND") {
+                break;
+            }
+            std::fseek(file, static_cast<long>(length) + 4, SEEK_CUR);
+        }
+    }
+    std::fclose(file);
+    return h;
+}
+
+SDL_Texture* SdlPng::loadStretched(SDL_Renderer* renderer, const std::string& path, int width, int height,
+                                   const SDL_Rect& part, bool scanAll, bool& opaque, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open it: " + std::string(std::strerror(errno));
+        return nullptr;
+    }
+    Failure failure;
+    SDL_Texture* texture = nullptr;
+    Uint8* scratch = nullptr;
+    const bool ok =
+        decodeStretched(file, renderer, width, height, part, scanAll, &texture, &scratch, &opaque, failure);
+    SDL_free(scratch);
     std::fclose(file);
     if (!ok) {
         if (texture != nullptr) {
