@@ -25,6 +25,7 @@
 #include <malloc.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace qb {
 
@@ -328,12 +329,28 @@ void SdlHost::present() {
         return;
     }
     SDL_Surface* frame = renderer_->frame();
+    // What the frames drawn since the last showing changed; nothing to show when they changed nothing.
+    const std::vector<SDL_Rect> changed = renderer_->takeChanged();
+    if (changed.empty() && !repaintAll_) {
+        return;
+    }
     // The frame replaces what is under it; it is not blended over the last one.
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     if (repaintAll_) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 24, 20, 32));
     }
     SDL_Rect box = letterbox_;
+    if (box.w == frame->w && box.h == frame->h && !repaintAll_) {
+        // Shown at its own size: only the changed rectangles are copied and handed to the display.
+        std::vector<SDL_Rect> shown;
+        for (SDL_Rect from : changed) {
+            SDL_Rect to{box.x + from.x, box.y + from.y, from.w, from.h};
+            shown.push_back(to);
+            SDL_BlitSurface(frame, &from, target, &to);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+        return;
+    }
     if (box.w == frame->w && box.h == frame->h) {
         SDL_BlitSurface(frame, nullptr, target, &box);
     } else if (frame->format->format == target->format->format) {
