@@ -25,9 +25,11 @@ TEST(FirstLaunch, SyncsTheDiskAtMostTwiceBeforeTheFirstFrame) {
     const fs::path dir = pattern;
     std::ofstream(dir / "first.qs") << "screenshot " << (dir / "first.png").string() << "\nquit\n";
     const fs::path trace = dir / "trace.txt";
-    const ShellRun r = ShellRun::of("strace -f -e trace=fsync,fdatasync,write -o '" + trace.string() + "' " +
-                                    QUIBBET_EXE + " --headless --data-dir '" + (dir / "data").string() +
-                                    "' --script '" + (dir / "first.qs").string() + "'");
+    // LeakSanitizer cannot run under a tracer: a sanitizer build leaves its leak check to the other tests.
+    const ShellRun r =
+        ShellRun::of("ASAN_OPTIONS=detect_leaks=0 strace -f -e trace=fsync,fdatasync,write -o '" +
+                     trace.string() + "' " + QUIBBET_EXE + " --headless --data-dir '" +
+                     (dir / "data").string() + "' --script '" + (dir / "first.qs").string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(trace);
     std::string line;
