@@ -92,8 +92,10 @@ TEST_F(Png, StretchesAsItDecodesAsSdlStretches) {
                           {"/images/bg/title.png", 1012, 1799, {146, 260, 720, 1280}},
                           {"/images/chara/tavi@2x.png", 300, 340, {}}};
     for (const Case& c : cases) {
-        SDL_Surface* whole =
-            SDL_ConvertSurfaceFormat(IMG_Load((content + c.name).c_str()), SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* loaded = IMG_Load((content + c.name).c_str());
+        ASSERT_NE(loaded, nullptr) << c.name;
+        SDL_Surface* whole = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
         ASSERT_NE(whole, nullptr);
         SDL_Surface* expected =
             SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_ARGB8888);
