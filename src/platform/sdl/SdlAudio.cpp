@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlMixerLibrary.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
@@ -41,6 +42,13 @@ void SdlAudio::start() {
         return;
     }
     started_ = true;
+    mix_ = SdlMixerLibrary::get();
+    if (mix_ == nullptr) {
+        pendingMusic_ = 0;
+        voices_.clear();
+        musicVoice_ = 0;
+        return;
+    }
     snd_lib_error_set_handler(&quietAlsa);
     bool opened = openDevice();
     // Errors of a device that did open are worth seeing.
@@ -60,8 +68,8 @@ void SdlAudio::start() {
     pendingMusic_ = 0;
     if (pending != 0) {
         Mix_Music* m = open_ ? music(clips_[static_cast<std::size_t>(pending)]) : nullptr;
-        if (m != nullptr && Mix_PlayMusic(m, -1) == 0) {
-            Mix_VolumeMusic(mixVolume(pendingVolume_));
+        if (m != nullptr && mix_->Mix_PlayMusic(m, -1) == 0) {
+            mix_->Mix_VolumeMusic(mixVolume(pendingVolume_));
         } else {
             voices_.erase(musicVoice_);
             musicVoice_ = 0;
@@ -74,15 +82,15 @@ void SdlAudio::start() {
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix_->Mix_HaltChannel(-1);
+        mix_->Mix_HaltMusic();
     }
     for (Clip& c : clips_) {
         if (c.chunk != nullptr) {
-            Mix_FreeChunk(c.chunk);
+            mix_->Mix_FreeChunk(c.chunk);
         }
         if (c.music != nullptr) {
-            Mix_FreeMusic(c.music);
+            mix_->Mix_FreeMusic(c.music);
         }
     }
     closeDevice();
@@ -93,22 +101,22 @@ bool SdlAudio::openDevice() {
         return false;
     }
     subsystem_ = true;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    mix_->Mix_Init(MIX_INIT_OGG);
+    if (mix_->Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         return false;
     }
     open_ = true;
-    Mix_AllocateChannels(channels);
+    mix_->Mix_AllocateChannels(channels);
     return true;
 }
 
 void SdlAudio::closeDevice() {
     if (open_) {
-        Mix_CloseAudio();
+        mix_->Mix_CloseAudio();
         open_ = false;
     }
     if (subsystem_) {
-        Mix_Quit();
+        mix_->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
     }
@@ -131,7 +139,7 @@ int SdlAudio::load(const std::string& path) {
 
 Mix_Chunk* SdlAudio::chunk(Clip& c) {
     if (c.chunk == nullptr && !c.failed) {
-        c.chunk = Mix_LoadWAV(c.path.c_str());
+        c.chunk = mix_->Mix_LoadWAV(c.path.c_str());
         if (c.chunk == nullptr) {
             c.failed = true;
             Log::error("Cannot load the sound " + c.path + ": " + Mix_GetError());
@@ -142,7 +150,7 @@ Mix_Chunk* SdlAudio::chunk(Clip& c) {
 
 Mix_Music* SdlAudio::music(Clip& c) {
     if (c.music == nullptr && !c.failed) {
-        c.music = Mix_LoadMUS(c.path.c_str());
+        c.music = mix_->Mix_LoadMUS(c.path.c_str());
         if (c.music == nullptr) {
             c.failed = true;
             Log::error("Cannot load the music " + c.path + ": " + Mix_GetError());
@@ -173,10 +181,10 @@ int SdlAudio::play(int clip, float volume, bool loop) {
     Clip& c = clips_[static_cast<std::size_t>(clip)];
     if (loop) {
         Mix_Music* m = music(c);
-        if (m != nullptr && Mix_PlayMusic(m, -1) == 0) {
+        if (m != nullptr && mix_->Mix_PlayMusic(m, -1) == 0) {
             // One music at a time: the one it replaces goes stale.
             voices_.erase(musicVoice_);
-            Mix_VolumeMusic(mixVolume(volume));
+            mix_->Mix_VolumeMusic(mixVolume(volume));
             musicVoice_ = id;
             voices_[id] = Voice{-1};
         }
@@ -186,11 +194,11 @@ int SdlAudio::play(int clip, float volume, bool loop) {
     if (ch == nullptr) {
         return id;
     }
-    const int channel = Mix_PlayChannel(-1, ch, 0);
+    const int channel = mix_->Mix_PlayChannel(-1, ch, 0);
     if (channel < 0 || channel >= channels) {
         return id;
     }
-    Mix_Volume(channel, mixVolume(volume));
+    mix_->Mix_Volume(channel, mixVolume(volume));
     // The channel's previous voice, if any, has ended and its handle goes stale.
     voices_.erase(channelVoice_[static_cast<std::size_t>(channel)]);
     channelVoice_[static_cast<std::size_t>(channel)] = id;
@@ -209,10 +217,10 @@ void SdlAudio::setVolume(int voice, float volume) {
     }
     if (it->second.channel < 0) {
         if (voice == musicVoice_) {
-            Mix_VolumeMusic(mixVolume(volume));
+            mix_->Mix_VolumeMusic(mixVolume(volume));
         }
     } else if (channelVoice_[static_cast<std::size_t>(it->second.channel)] == voice) {
-        Mix_Volume(it->second.channel, mixVolume(volume));
+        mix_->Mix_Volume(it->second.channel, mixVolume(volume));
     }
 }
 
@@ -231,11 +239,11 @@ void SdlAudio::stop(int voice) {
     }
     if (it->second.channel < 0) {
         if (voice == musicVoice_) {
-            Mix_HaltMusic();
+            mix_->Mix_HaltMusic();
             musicVoice_ = 0;
         }
     } else if (channelVoice_[static_cast<std::size_t>(it->second.channel)] == voice) {
-        Mix_HaltChannel(it->second.channel);
+        mix_->Mix_HaltChannel(it->second.channel);
         channelVoice_[static_cast<std::size_t>(it->second.channel)] = 0;
     }
     voices_.erase(it);
@@ -250,10 +258,10 @@ bool SdlAudio::playing(int voice) const {
         return false;
     }
     if (it->second.channel < 0) {
-        return voice == musicVoice_ && Mix_PlayingMusic() != 0;
+        return voice == musicVoice_ && mix_->Mix_PlayingMusic() != 0;
     }
     return channelVoice_[static_cast<std::size_t>(it->second.channel)] == voice &&
-           Mix_Playing(it->second.channel) != 0;
+           mix_->Mix_Playing(it->second.channel) != 0;
 }
 
 void SdlAudio::pauseAll(bool paused) {
@@ -265,11 +273,11 @@ void SdlAudio::pauseAll(bool paused) {
         return;
     }
     if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        mix_->Mix_Pause(-1);
+        mix_->Mix_PauseMusic();
     } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+        mix_->Mix_Resume(-1);
+        mix_->Mix_ResumeMusic();
     }
 }
 

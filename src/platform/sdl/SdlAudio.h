@@ -10,6 +10,8 @@
 
 namespace qb {
 
+class SdlMixerLibrary;
+
 // Sound through SDL2_mixer. A clip played in a loop is music (one at a time, streamed); every other clip is
 // an effect on a mixer channel. Without a sound device it falls back to SDL's dummy driver, and without even
 // that it stays silent: the app never fails to start for want of sound. The device is opened by start(),
@@ -56,6 +58,7 @@ class SdlAudio final : public Audio {
     Mix_Music* music(Clip& c);
 
     bool started_ = false;
+    const SdlMixerLibrary* mix_ = nullptr; // from start(); null: no sound
     // Before start(): the music to begin then (0: none) and whether to begin paused.
     int pendingMusic_ = 0;
     float pendingVolume_ = 1.0F;
