@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -114,9 +115,10 @@ TEST_F(Png, StretchesAsItDecodesAsSdlStretches) {
                 reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) +
                                                 static_cast<std::ptrdiff_t>(p.y + y) * expected->pitch);
             for (int x = 0; x < p.w; ++x) {
+                const std::size_t at =
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(p.w) + static_cast<std::size_t>(x);
                 for (unsigned shift = 0; shift < 32; shift += 8) {
-                    const int a =
-                        static_cast<int>((got[static_cast<std::size_t>(y * p.w + x)] >> shift) & 0xFFU);
+                    const int a = static_cast<int>((got[at] >> shift) & 0xFFU);
                     const int b = static_cast<int>((row[p.x + x] >> shift) & 0xFFU);
                     worst = std::max(worst, std::abs(a - b));
                 }

@@ -206,12 +206,14 @@ struct RowFeed {
         if (transparent) {
             for (int i = 0; i < outWidth; ++i) {
                 const Tap& c = columns[i];
-                out[i] = lerp(pixel4(raw + 4 * c.a), pixel4(raw + 4 * c.b), c.weight);
+                out[i] = lerp(pixel4(raw + 4 * std::ptrdiff_t{c.a}), pixel4(raw + 4 * std::ptrdiff_t{c.b}),
+                              c.weight);
             }
         } else {
             for (int i = 0; i < outWidth; ++i) {
                 const Tap& c = columns[i];
-                out[i] = lerp(pixel3(raw + 3 * c.a), pixel3(raw + 3 * c.b), c.weight);
+                out[i] = lerp(pixel3(raw + 3 * std::ptrdiff_t{c.a}), pixel3(raw + 3 * std::ptrdiff_t{c.b}),
+                              c.weight);
             }
         }
         row[k] = y;
