@@ -14,6 +14,11 @@ bool startPublisherService(SceneObject* mibracObject) {
     return true;
 }
 
+bool publisherAlertShowing() {
+    return Mibrac::mng != nullptr && Mibrac::mng->AlertObj != nullptr &&
+           Mibrac::mng->AlertObj->activeInHierarchy();
+}
+
 void requestReview() {
     if (Mibrac::mng != nullptr) {
         Mibrac::mng->RequestReview();

@@ -12,5 +12,7 @@ void layOutWebView();
 void requestReview();
 // The loading screen's privacy button: opens the privacy page in the in-app web view.
 void openPrivacyPage();
+// Whether one of the service's alerts is up, waiting for the player rather than for the server.
+bool publisherAlertShowing();
 
 } // namespace qb

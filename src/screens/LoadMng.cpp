@@ -10,6 +10,7 @@
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace qb {
@@ -49,6 +50,31 @@ void LoadMng::Init() {
     if (LoadingTextObj != nullptr) {
         LoadingTextObj->setActive(true);
     }
+}
+
+void LoadMng::update(float dt) {
+    // An alert waits for the player, not for the server: the dots stand still under it.
+    if (LoadingTextObj == nullptr || LoadingTextObj->text == nullptr ||
+        !LoadingTextObj->activeInHierarchy() || publisherAlertShowing()) {
+        return;
+    }
+    std::string& shown = LoadingTextObj->text->text;
+    if (loadingText_.empty()) {
+        static const std::string ellipsis = "\u2026";
+        loadingText_ = shown;
+        if (loadingText_.size() >= ellipsis.size() &&
+            loadingText_.compare(loadingText_.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
+            loadingText_.resize(loadingText_.size() - ellipsis.size());
+        }
+    }
+    loadingTime_ += dt;
+    const double step = std::floor(loadingTime_ / dotSeconds);
+    const auto dots = static_cast<std::size_t>(std::fmod(step, 4.0));
+    const std::string next = loadingText_ + std::string(dots, '.');
+    if (shown != next) {
+        shown = next;
+    }
+    scene().requestFrameIn((step + 1.0) * dotSeconds - loadingTime_);
 }
 
 void LoadMng::ChangeStart() {

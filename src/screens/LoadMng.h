@@ -33,7 +33,12 @@ class LoadMng final : public Component {
     void fields(FieldBinder& b) override;
     void onEnable() override;
     void onDestroy() override;
+    void update(float dt) override;
     [[nodiscard]] const char* typeName() const override { return "LoadMng"; }
+
+    // While the loading text shows, a dot is added every this many seconds (up to three, then none again),
+    // so a slow server or a retry still shows that the app is at work.
+    static constexpr double dotSeconds = 0.5;
 
     void Init();
     void ChangeStart();
@@ -43,6 +48,10 @@ class LoadMng final : public Component {
 
     // The support mail address with its subject and body, percent-encoded.
     static std::string contactMailUrl(const std::string& address, const std::string& version);
+
+  private:
+    std::string loadingText_; // the template's text, without its closing ellipsis
+    double loadingTime_ = 0.0;
 };
 
 } // namespace qb
