@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 #include "platform/curl/CurlHttpClient.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -295,6 +296,41 @@ TEST(CurlHttpClientTest, EveryRedirectTargetMeetsTheSameRule) {
     EXPECT_EQ(other.requests(), 0);
     EXPECT_TRUE(
         log.contains("HTTP request refused: redirect refused: plain HTTP refused for non-loopback host"));
+}
+
+// Held back, a request waits unsent, without libcurl in the process, and goes out at the first poll after
+// the hold ends. (Run alone, as ctest runs each test; in one process with the others libcurl may be loaded.)
+TEST(CurlHttpClientTest, AHeldRequestWaitsWithoutLibcurlThenGoesOut) {
+    const auto loaded = [] {
+        void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+        if (handle != nullptr) {
+            dlclose(handle);
+        }
+        return handle != nullptr;
+    };
+    if (loaded()) {
+        GTEST_SKIP() << "libcurl was loaded by an earlier test of this process";
+    }
+    LoopbackServer server;
+    qb::CurlHttpClient client;
+    client.holdLoading();
+    const auto op = client.get("http://127.0.0.1:" + std::to_string(server.port()) + "/ok", 30);
+    for (int i = 0; i < 3; ++i) {
+        client.poll();
+    }
+    EXPECT_FALSE(op->done);
+    EXPECT_TRUE(client.busy());
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(server.requests(), 0);
+    client.letLoad();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!op->done && std::chrono::steady_clock::now() < deadline) {
+        client.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(loaded());
+    EXPECT_TRUE(op->ok) << op->error;
+    EXPECT_EQ(op->body, "hello");
 }
 
 TEST(CurlHttpClientTest, UnreachableServersFail) {

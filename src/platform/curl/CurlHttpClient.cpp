@@ -1,6 +1,7 @@
 #include "platform/curl/CurlHttpClient.h"
 
 #include "platform/Log.h"
+#include "platform/curl/CurlLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -15,30 +16,23 @@ constexpr long maxRedirects = 3;
 constexpr long maxConnectSeconds = 15;
 constexpr const char* userAgent = "Quibbet/" QUIBBET_VERSION;
 
-bool curlReady() {
-    // libcurl wants one global init before any handle exists; it is never undone, handles may outlive us.
-    static const bool ready = [] {
-        const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (rc != CURLE_OK) {
-            Log::error(std::string("HTTP client: libcurl init failed: ") + curl_easy_strerror(rc));
-        }
-        return rc == CURLE_OK;
-    }();
-    return ready;
+// libcurl, once a request has loaded it; every caller below runs only after that.
+const CurlLibrary& curl() {
+    return *CurlLibrary::get();
 }
 
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { curl().curl_url_cleanup(url); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
 
 std::string urlPart(CURLU* url, CURLUPart which) {
     char* part = nullptr;
-    if (curl_url_get(url, which, &part, 0) != CURLUE_OK || part == nullptr) {
+    if (curl().curl_url_get(url, which, &part, 0) != CURLUE_OK || part == nullptr) {
         return {};
     }
     std::string text(part);
-    curl_free(part);
+    curl().curl_free(part);
     return text;
 }
 
@@ -91,7 +85,7 @@ struct CurlHttpClient::Transfer {
     Transfer() = default;
     ~Transfer() {
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl().curl_easy_cleanup(easy);
         }
     }
     Transfer(const Transfer&) = delete;
@@ -112,18 +106,29 @@ struct CurlHttpClient::Transfer {
     }
 };
 
-CurlHttpClient::CurlHttpClient() {
-    if (curlReady()) {
-        multi_ = curl_multi_init();
+CurlHttpClient::CurlHttpClient() = default;
+
+bool CurlHttpClient::ready() {
+    if (multi_ == nullptr && !unavailable_) {
+        // libcurl is loaded for the first request, not with the client: a game answered inside needs none.
+        if (CurlLibrary::get() != nullptr) {
+            multi_ = curl().curl_multi_init();
+        }
+        unavailable_ = multi_ == nullptr;
+        if (unavailable_) {
+            Log::error("HTTP client: libcurl unavailable, every request will fail");
+        }
     }
-    if (multi_ == nullptr) {
-        Log::error("HTTP client: libcurl unavailable, every request will fail");
-    }
+    return multi_ != nullptr;
 }
 
 CurlHttpClient::~CurlHttpClient() {
+    for (Waiting& w : waiting_) {
+        w.op->error = "cancelled";
+        w.op->done = true;
+    }
     for (auto& transfer : running_) {
-        curl_multi_remove_handle(multi_, transfer->easy);
+        curl().curl_multi_remove_handle(multi_, transfer->easy);
         transfer->op->body.clear();
         transfer->op->error = "cancelled";
         transfer->op->done = true;
@@ -134,7 +139,7 @@ CurlHttpClient::~CurlHttpClient() {
         op->done = true;
     }
     if (multi_ != nullptr) {
-        curl_multi_cleanup(multi_);
+        curl().curl_multi_cleanup(multi_);
     }
 }
 
@@ -161,35 +166,47 @@ void CurlHttpClient::refuse(const std::shared_ptr<HttpOperation>& op, const std:
 std::shared_ptr<HttpOperation> CurlHttpClient::start(const std::string& url, const std::string* form,
                                                      int timeoutSeconds) {
     auto op = std::make_shared<HttpOperation>();
-    if (multi_ == nullptr) {
-        fail(op, "HTTP client unavailable");
+    if (multi_ == nullptr && !unavailable_ && holdLoading_) {
+        // libcurl is not to be loaded yet: the request waits for the first poll() after letLoad().
+        waiting_.push_back(
+            Waiting{op, url, form != nullptr ? *form : std::string(), form != nullptr, timeoutSeconds});
         return op;
+    }
+    launch(op, url, form, timeoutSeconds);
+    return op;
+}
+
+void CurlHttpClient::launch(const std::shared_ptr<HttpOperation>& op, const std::string& url,
+                            const std::string* form, int timeoutSeconds) {
+    if (!ready()) {
+        fail(op, "HTTP client unavailable");
+        return;
     }
 
     auto transfer = std::make_unique<Transfer>();
     transfer->op = op;
-    transfer->url.reset(curl_url());
+    transfer->url.reset(curl().curl_url());
     if (!transfer->url) {
         fail(op, "out of memory");
-        return op;
+        return;
     }
     // The same parsed URL drives the transfer, so the policy below judges exactly what libcurl will fetch.
-    const CURLUcode parsed = curl_url_set(transfer->url.get(), CURLUPART_URL, url.c_str(), 0);
+    const CURLUcode parsed = curl().curl_url_set(transfer->url.get(), CURLUPART_URL, url.c_str(), 0);
     if (parsed != CURLUE_OK) {
-        refuse(op, std::string("invalid URL: ") + curl_url_strerror(parsed));
-        return op;
+        refuse(op, std::string("invalid URL: ") + curl().curl_url_strerror(parsed));
+        return;
     }
     if (const std::string why = refusal(transfer->url.get(), false); !why.empty()) {
         refuse(op, why);
-        return op;
+        return;
     }
     transfer->secure = lower(urlPart(transfer->url.get(), CURLUPART_SCHEME)) == "https";
     transfer->post = form != nullptr;
 
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl().curl_easy_init();
     if (transfer->easy == nullptr) {
         fail(op, "out of memory");
-        return op;
+        return;
     }
     CURL* easy = transfer->easy;
     // libcurl reads 0 as "no limit"; every request here must end, so a second is the least.
@@ -197,7 +214,7 @@ std::shared_ptr<HttpOperation> CurlHttpClient::start(const std::string& url, con
     CURLcode rc = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
         if (rc == CURLE_OK) {
-            rc = curl_easy_setopt(easy, option, value);
+            rc = curl().curl_easy_setopt(easy, option, value);
         }
     };
     set(CURLOPT_CURLU, transfer->url.get());
@@ -219,16 +236,15 @@ std::shared_ptr<HttpOperation> CurlHttpClient::start(const std::string& url, con
         set(CURLOPT_POSTFIELDS, transfer->form.c_str());
     }
     if (rc != CURLE_OK) {
-        fail(op, curl_easy_strerror(rc));
-        return op;
+        fail(op, curl().curl_easy_strerror(rc));
+        return;
     }
-    const CURLMcode added = curl_multi_add_handle(multi_, easy);
+    const CURLMcode added = curl().curl_multi_add_handle(multi_, easy);
     if (added != CURLM_OK) {
-        fail(op, curl_multi_strerror(added));
-        return op;
+        fail(op, curl().curl_multi_strerror(added));
+        return;
     }
     running_.push_back(std::move(transfer));
-    return op;
 }
 
 void CurlHttpClient::poll() {
@@ -236,17 +252,24 @@ void CurlHttpClient::poll() {
         op->done = true;
     }
     refused_.clear();
+    std::vector<Waiting> waiting;
+    if (!holdLoading_) {
+        waiting.swap(waiting_);
+    }
+    for (const Waiting& w : waiting) {
+        launch(w.op, w.url, w.post ? &w.form : nullptr, w.timeoutSeconds);
+    }
     if (running_.empty()) {
         return;
     }
 
     int stillRunning = 0;
-    const CURLMcode performed = curl_multi_perform(multi_, &stillRunning);
+    const CURLMcode performed = curl().curl_multi_perform(multi_, &stillRunning);
     if (performed != CURLM_OK) {
-        Log::error(std::string("HTTP client: ") + curl_multi_strerror(performed));
+        Log::error(std::string("HTTP client: ") + curl().curl_multi_strerror(performed));
     }
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* msg = curl().curl_multi_info_read(multi_, &queued)) {
         if (msg->msg == CURLMSG_DONE) {
             complete(msg->easy_handle, msg->data.result); // NOLINT(cppcoreguidelines-pro-type-union-access)
         }
@@ -261,15 +284,15 @@ void CurlHttpClient::complete(CURL* easy, CURLcode result) {
     }
     std::unique_ptr<Transfer> transfer = std::move(*found);
     running_.erase(found);
-    curl_multi_remove_handle(multi_, easy);
+    curl().curl_multi_remove_handle(multi_, easy);
 
     HttpOperation& op = *transfer->op;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     op.status = status;
     char* location = nullptr;
     if (result == CURLE_OK && !transfer->tooLarge && isRedirect(status) &&
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr &&
+        curl().curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr &&
         *location != '\0') {
         std::string error;
         if (follow(*transfer, location, status, error)) {
@@ -287,7 +310,7 @@ void CurlHttpClient::complete(CURL* easy, CURLcode result) {
     } else if (result != CURLE_OK) {
         const std::string detail = transfer->errorText.data();
         op.body.clear(); // a partial body is no answer
-        op.error = detail.empty() ? curl_easy_strerror(result) : detail;
+        op.error = detail.empty() ? curl().curl_easy_strerror(result) : detail;
     } else if (status < 200 || status >= 300) {
         op.error = "HTTP " + std::to_string(status);
     } else {
@@ -302,8 +325,8 @@ bool CurlHttpClient::follow(Transfer& transfer, const std::string& location, lon
         error = "too many redirects";
         return false;
     }
-    UrlHandle next(curl_url());
-    if (!next || curl_url_set(next.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
+    UrlHandle next(curl().curl_url());
+    if (!next || curl().curl_url_set(next.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
         error = "invalid redirect address";
         return false;
     }
@@ -313,30 +336,30 @@ bool CurlHttpClient::follow(Transfer& transfer, const std::string& location, lon
         return false;
     }
     transfer.secure = transfer.secure || lower(urlPart(next.get(), CURLUPART_SCHEME)) == "https";
-    CURLcode rc = curl_easy_setopt(transfer.easy, CURLOPT_CURLU, next.get());
+    CURLcode rc = curl().curl_easy_setopt(transfer.easy, CURLOPT_CURLU, next.get());
     // As browsers do (and libcurl would), 301, 302 and 303 turn a POST into a GET; 307 and 308 keep it.
     if (rc == CURLE_OK && transfer.post && status <= 303) {
-        rc = curl_easy_setopt(transfer.easy, CURLOPT_HTTPGET, 1L);
+        rc = curl().curl_easy_setopt(transfer.easy, CURLOPT_HTTPGET, 1L);
         transfer.post = false;
     }
     if (rc != CURLE_OK) {
-        error = curl_easy_strerror(rc);
+        error = curl().curl_easy_strerror(rc);
         return false;
     }
     // libcurl reads the new address from here on; the old one may go.
     transfer.url = std::move(next);
     transfer.op->body.clear();
     ++transfer.redirects;
-    const CURLMcode added = curl_multi_add_handle(multi_, transfer.easy);
+    const CURLMcode added = curl().curl_multi_add_handle(multi_, transfer.easy);
     if (added != CURLM_OK) {
-        error = curl_multi_strerror(added);
+        error = curl().curl_multi_strerror(added);
         return false;
     }
     return true;
 }
 
 bool CurlHttpClient::busy() const {
-    return !running_.empty() || !refused_.empty();
+    return !running_.empty() || !refused_.empty() || !waiting_.empty();
 }
 
 } // namespace qb

@@ -38,12 +38,28 @@ class CurlHttpClient final : public HttpClient {
     std::shared_ptr<HttpOperation> post(const std::string& url, const HttpFields& fields,
                                         int timeoutSeconds) override;
     void poll() override;
+    // Until letLoad(), requests wait unsent and libcurl is not loaded: the host holds them back until its
+    // first frame is shown, as loading libcurl and its libraries takes longer than that frame.
+    void holdLoading() { holdLoading_ = true; }
+    void letLoad() { holdLoading_ = false; }
     [[nodiscard]] bool busy() const override;
 
   private:
     struct Transfer;
+    // A request made before libcurl was loaded.
+    struct Waiting {
+        std::shared_ptr<HttpOperation> op;
+        std::string url;
+        std::string form;
+        bool post = false;
+        int timeoutSeconds = 0;
+    };
 
+    // libcurl loaded and the multi handle made, on the first request; false when it cannot be.
+    bool ready();
     std::shared_ptr<HttpOperation> start(const std::string& url, const std::string* form, int timeoutSeconds);
+    void launch(const std::shared_ptr<HttpOperation>& op, const std::string& url, const std::string* form,
+                int timeoutSeconds);
     void fail(const std::shared_ptr<HttpOperation>& op, std::string error);
     void refuse(const std::shared_ptr<HttpOperation>& op, const std::string& error);
     void complete(CURL* easy, CURLcode result);
@@ -51,6 +67,9 @@ class CurlHttpClient final : public HttpClient {
     bool follow(Transfer& transfer, const std::string& location, long status, std::string& error);
 
     CURLM* multi_ = nullptr;
+    bool unavailable_ = false; // libcurl could not be loaded: not tried again
+    bool holdLoading_ = false;
+    std::vector<Waiting> waiting_;
     std::vector<std::unique_ptr<Transfer>> running_;
     // Refused before reaching the network; reported by the next poll() like any other failure.
     std::vector<std::shared_ptr<HttpOperation>> refused_;

@@ -173,6 +173,7 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
     }
     renderer_->setOnlyCaptures(options_.headless);
     network_ = std::make_unique<CurlHttpClient>();
+    network_->holdLoading(); // until the first frame is shown, as the sound
     if (inProcess_) {
         http_ = std::make_unique<InProcessHttpClient>(inProcess_, network_.get());
     }
@@ -383,6 +384,7 @@ void SdlHost::presentFrame() {
     // first frame: it waits until that frame is shown.
     audio_->start();
     settings_->endBatch();
+    network_->letLoad();
 }
 
 void SdlHost::runInteractive() {
