@@ -18,79 +18,86 @@ namespace fs = std::filesystem;
 
 // SQLite's own file system, with every sync counted and, when asked, failed.
 struct SyncCounter {
-    static inline int syncs = 0;
-    static inline bool failing = false;
+    int syncs = 0;
+    bool failing = false;
 
     struct File {
         sqlite3_file base;
         sqlite3_file* real;
     };
-    static inline sqlite3_vfs* real = nullptr;
-    static inline sqlite3_vfs vfs{};
-    static inline sqlite3_io_methods io{};
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs vfs{};
+    sqlite3_io_methods io{};
+
+    // The one shim of the process: SQLite keeps a pointer to it.
+    static SyncCounter& the() {
+        static SyncCounter counter;
+        return counter;
+    }
 
     static sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
     static void install() {
-        if (real != nullptr) {
+        SyncCounter& c = the();
+        if (c.real != nullptr) {
             return;
         }
-        real = sqlite3_vfs_find(nullptr);
-        vfs = *real;
-        vfs.zName = "sync-counter";
-        vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
-        vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
+        c.real = sqlite3_vfs_find(nullptr);
+        c.vfs = *c.real;
+        c.vfs.zName = "sync-counter";
+        c.vfs.szOsFile = static_cast<int>(sizeof(File)) + c.real->szOsFile;
+        c.vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
             auto* file = reinterpret_cast<File*>(f);
             file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-            const int rc = real->xOpen(real, name, file->real, flags, out);
-            file->base.pMethods = rc == SQLITE_OK ? &io : nullptr;
+            const int rc = the().real->xOpen(the().real, name, file->real, flags, out);
+            file->base.pMethods = rc == SQLITE_OK ? &the().io : nullptr;
             return rc;
         };
-        io.iVersion = 3;
-        io.xClose = [](sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); };
-        io.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        c.io.iVersion = 3;
+        c.io.xClose = [](sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); };
+        c.io.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
             return inner(f)->pMethods->xRead(inner(f), b, n, o);
         };
-        io.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        c.io.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
             return inner(f)->pMethods->xWrite(inner(f), b, n, o);
         };
-        io.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+        c.io.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
             return inner(f)->pMethods->xTruncate(inner(f), n);
         };
-        io.xSync = [](sqlite3_file* f, int flags) {
-            ++syncs;
-            return failing ? SQLITE_IOERR_FSYNC : inner(f)->pMethods->xSync(inner(f), flags);
+        c.io.xSync = [](sqlite3_file* f, int flags) {
+            ++the().syncs;
+            return the().failing ? SQLITE_IOERR_FSYNC : inner(f)->pMethods->xSync(inner(f), flags);
         };
-        io.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+        c.io.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
             return inner(f)->pMethods->xFileSize(inner(f), n);
         };
-        io.xLock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xLock(inner(f), l); };
-        io.xUnlock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xUnlock(inner(f), l); };
-        io.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+        c.io.xLock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xLock(inner(f), l); };
+        c.io.xUnlock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xUnlock(inner(f), l); };
+        c.io.xCheckReservedLock = [](sqlite3_file* f, int* r) {
             return inner(f)->pMethods->xCheckReservedLock(inner(f), r);
         };
-        io.xFileControl = [](sqlite3_file* f, int op, void* a) {
+        c.io.xFileControl = [](sqlite3_file* f, int op, void* a) {
             return inner(f)->pMethods->xFileControl(inner(f), op, a);
         };
-        io.xSectorSize = [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); };
-        io.xDeviceCharacteristics = [](sqlite3_file* f) {
+        c.io.xSectorSize = [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); };
+        c.io.xDeviceCharacteristics = [](sqlite3_file* f) {
             return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
         };
-        io.xShmMap = [](sqlite3_file* f, int i, int n, int w, void volatile** p) {
+        c.io.xShmMap = [](sqlite3_file* f, int i, int n, int w, void volatile** p) {
             return inner(f)->pMethods->xShmMap(inner(f), i, n, w, p);
         };
-        io.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+        c.io.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
             return inner(f)->pMethods->xShmLock(inner(f), o, n, fl);
         };
-        io.xShmBarrier = [](sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); };
-        io.xShmUnmap = [](sqlite3_file* f, int d) { return inner(f)->pMethods->xShmUnmap(inner(f), d); };
-        io.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        c.io.xShmBarrier = [](sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); };
+        c.io.xShmUnmap = [](sqlite3_file* f, int d) { return inner(f)->pMethods->xShmUnmap(inner(f), d); };
+        c.io.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
             return inner(f)->pMethods->xFetch(inner(f), o, n, p);
         };
-        io.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+        c.io.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
             return inner(f)->pMethods->xUnfetch(inner(f), o, p);
         };
-        sqlite3_vfs_register(&vfs, 1);
+        sqlite3_vfs_register(&c.vfs, 1);
     }
 };
 
@@ -101,11 +108,11 @@ class SettingsBatch : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "quibbet-batch-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        SyncCounter::syncs = 0;
-        SyncCounter::failing = false;
+        SyncCounter::the().syncs = 0;
+        SyncCounter::the().failing = false;
     }
     void TearDown() override {
-        SyncCounter::failing = false;
+        SyncCounter::the().failing = false;
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -124,9 +131,9 @@ TEST_F(SettingsBatch, ANewFileAndItsDefaultsCostOneSync) {
         store->setString("setUUIDmock", "abc");
         store->save();
         EXPECT_EQ(store->getInt("recClctCard55"), 55); // the batch's writes read back before its end
-        EXPECT_EQ(SyncCounter::syncs, 0);
+        EXPECT_EQ(SyncCounter::the().syncs, 0);
         store->endBatch();
-        EXPECT_EQ(SyncCounter::syncs, 1);
+        EXPECT_EQ(SyncCounter::the().syncs, 1);
         EXPECT_FALSE(store->inMemory());
     }
     const auto again = SqliteSettingsStore::open(file());
@@ -136,12 +143,12 @@ TEST_F(SettingsBatch, ANewFileAndItsDefaultsCostOneSync) {
 
 TEST_F(SettingsBatch, AWriteOutsideABatchIsSyncedBeforeItReturns) {
     auto store = SqliteSettingsStore::open(file());
-    const int opened = SyncCounter::syncs;
+    const int opened = SyncCounter::the().syncs;
     store->setInt("a", 1);
-    EXPECT_EQ(SyncCounter::syncs, opened + 1);
+    EXPECT_EQ(SyncCounter::the().syncs, opened + 1);
     store->setFloat("b", 2.0F);
     store->deleteKey("a");
-    EXPECT_EQ(SyncCounter::syncs, opened + 3);
+    EXPECT_EQ(SyncCounter::the().syncs, opened + 3);
 }
 
 TEST_F(SettingsBatch, ABatchThatCannotBeSyncedKeepsItsValuesForTheRun) {
@@ -151,7 +158,7 @@ TEST_F(SettingsBatch, ABatchThatCannotBeSyncedKeepsItsValuesForTheRun) {
     store->setInt("recBestScr0", 9999);
     store->setString("setUUIDmock", "abc");
     store->deleteKey("before");
-    SyncCounter::failing = true;
+    SyncCounter::the().failing = true;
     store->endBatch();
     EXPECT_TRUE(store->inMemory());
     EXPECT_EQ(store->getInt("recBestScr0"), 9999);

@@ -11,6 +11,11 @@ namespace qb {
 
 namespace {
 
+template <typename Function> bool lookUp(void* library, const char* name, Function& out) {
+    out = reinterpret_cast<Function>(dlsym(library, name));
+    return out != nullptr;
+}
+
 std::unique_ptr<CurlLibrary> load() {
     void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
@@ -20,11 +25,25 @@ std::unique_ptr<CurlLibrary> load() {
     }
     auto curl = std::make_unique<CurlLibrary>();
     bool complete = true;
-#define QB_CURL_LOOKUP(name)                                                                                 \
-    curl->name = reinterpret_cast<decltype(curl->name)>(dlsym(library, #name));                              \
-    complete = complete && curl->name != nullptr;
-    QB_CURL_FUNCTIONS(QB_CURL_LOOKUP)
-#undef QB_CURL_LOOKUP
+    complete = lookUp(library, "curl_global_init", curl->curl_global_init) && complete;
+    complete = lookUp(library, "curl_free", curl->curl_free) && complete;
+    complete = lookUp(library, "curl_easy_init", curl->curl_easy_init) && complete;
+    complete = lookUp(library, "curl_easy_cleanup", curl->curl_easy_cleanup) && complete;
+    complete = lookUp(library, "curl_easy_setopt", curl->curl_easy_setopt) && complete;
+    complete = lookUp(library, "curl_easy_getinfo", curl->curl_easy_getinfo) && complete;
+    complete = lookUp(library, "curl_easy_strerror", curl->curl_easy_strerror) && complete;
+    complete = lookUp(library, "curl_multi_init", curl->curl_multi_init) && complete;
+    complete = lookUp(library, "curl_multi_cleanup", curl->curl_multi_cleanup) && complete;
+    complete = lookUp(library, "curl_multi_add_handle", curl->curl_multi_add_handle) && complete;
+    complete = lookUp(library, "curl_multi_remove_handle", curl->curl_multi_remove_handle) && complete;
+    complete = lookUp(library, "curl_multi_perform", curl->curl_multi_perform) && complete;
+    complete = lookUp(library, "curl_multi_info_read", curl->curl_multi_info_read) && complete;
+    complete = lookUp(library, "curl_multi_strerror", curl->curl_multi_strerror) && complete;
+    complete = lookUp(library, "curl_url", curl->curl_url) && complete;
+    complete = lookUp(library, "curl_url_cleanup", curl->curl_url_cleanup) && complete;
+    complete = lookUp(library, "curl_url_get", curl->curl_url_get) && complete;
+    complete = lookUp(library, "curl_url_set", curl->curl_url_set) && complete;
+    complete = lookUp(library, "curl_url_strerror", curl->curl_url_strerror) && complete;
     if (!complete) {
         Log::error("HTTP client: libcurl lacks a function this client needs");
         dlclose(library);

@@ -13,29 +13,25 @@ class CurlLibrary {
     // log), and every request fails.
     static const CurlLibrary* get();
 
-#define QB_CURL_FUNCTIONS(X)                                                                                 \
-    X(curl_global_init)                                                                                      \
-    X(curl_free)                                                                                             \
-    X(curl_easy_init)                                                                                        \
-    X(curl_easy_cleanup)                                                                                     \
-    X(curl_easy_setopt)                                                                                      \
-    X(curl_easy_getinfo)                                                                                     \
-    X(curl_easy_strerror)                                                                                    \
-    X(curl_multi_init)                                                                                       \
-    X(curl_multi_cleanup)                                                                                    \
-    X(curl_multi_add_handle)                                                                                 \
-    X(curl_multi_remove_handle)                                                                              \
-    X(curl_multi_perform)                                                                                    \
-    X(curl_multi_info_read)                                                                                  \
-    X(curl_multi_strerror)                                                                                   \
-    X(curl_url)                                                                                              \
-    X(curl_url_cleanup)                                                                                      \
-    X(curl_url_get)                                                                                          \
-    X(curl_url_set)                                                                                          \
-    X(curl_url_strerror)
-#define QB_CURL_MEMBER(name) decltype(&::name) name = nullptr;
-    QB_CURL_FUNCTIONS(QB_CURL_MEMBER)
-#undef QB_CURL_MEMBER
+    decltype(&::curl_global_init) curl_global_init = nullptr;
+    decltype(&::curl_free) curl_free = nullptr;
+    decltype(&::curl_easy_init) curl_easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) curl_easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) curl_easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) curl_easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) curl_easy_strerror = nullptr;
+    decltype(&::curl_multi_init) curl_multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) curl_multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) curl_multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) curl_multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) curl_multi_perform = nullptr;
+    decltype(&::curl_multi_info_read) curl_multi_info_read = nullptr;
+    decltype(&::curl_multi_strerror) curl_multi_strerror = nullptr;
+    decltype(&::curl_url) curl_url = nullptr;
+    decltype(&::curl_url_cleanup) curl_url_cleanup = nullptr;
+    decltype(&::curl_url_get) curl_url_get = nullptr;
+    decltype(&::curl_url_set) curl_url_set = nullptr;
+    decltype(&::curl_url_strerror) curl_url_strerror = nullptr;
 };
 
 } // namespace qb

@@ -13,31 +13,27 @@ class SdlMixerLibrary {
     // the log), and the game plays without sound.
     static const SdlMixerLibrary* get();
 
-#define QB_MIXER_FUNCTIONS(X)                                                                                \
-    X(Mix_Init)                                                                                              \
-    X(Mix_Quit)                                                                                              \
-    X(Mix_OpenAudio)                                                                                         \
-    X(Mix_CloseAudio)                                                                                        \
-    X(Mix_AllocateChannels)                                                                                  \
-    X(Mix_LoadWAV)                                                                                           \
-    X(Mix_LoadMUS)                                                                                           \
-    X(Mix_FreeChunk)                                                                                         \
-    X(Mix_FreeMusic)                                                                                         \
-    X(Mix_PlayChannel)                                                                                       \
-    X(Mix_PlayMusic)                                                                                         \
-    X(Mix_HaltChannel)                                                                                       \
-    X(Mix_HaltMusic)                                                                                         \
-    X(Mix_Volume)                                                                                            \
-    X(Mix_VolumeMusic)                                                                                       \
-    X(Mix_Playing)                                                                                           \
-    X(Mix_PlayingMusic)                                                                                      \
-    X(Mix_Pause)                                                                                             \
-    X(Mix_PauseMusic)                                                                                        \
-    X(Mix_Resume)                                                                                            \
-    X(Mix_ResumeMusic)
-#define QB_MIXER_MEMBER(name) decltype(&::name) name = nullptr;
-    QB_MIXER_FUNCTIONS(QB_MIXER_MEMBER)
-#undef QB_MIXER_MEMBER
+    decltype(&::Mix_Init) Mix_Init = nullptr;
+    decltype(&::Mix_Quit) Mix_Quit = nullptr;
+    decltype(&::Mix_OpenAudio) Mix_OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
+    decltype(&::Mix_LoadWAV) Mix_LoadWAV = nullptr;
+    decltype(&::Mix_LoadMUS) Mix_LoadMUS = nullptr;
+    decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
+    decltype(&::Mix_FreeMusic) Mix_FreeMusic = nullptr;
+    decltype(&::Mix_PlayChannel) Mix_PlayChannel = nullptr;
+    decltype(&::Mix_PlayMusic) Mix_PlayMusic = nullptr;
+    decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
+    decltype(&::Mix_HaltMusic) Mix_HaltMusic = nullptr;
+    decltype(&::Mix_Volume) Mix_Volume = nullptr;
+    decltype(&::Mix_VolumeMusic) Mix_VolumeMusic = nullptr;
+    decltype(&::Mix_Playing) Mix_Playing = nullptr;
+    decltype(&::Mix_PlayingMusic) Mix_PlayingMusic = nullptr;
+    decltype(&::Mix_Pause) Mix_Pause = nullptr;
+    decltype(&::Mix_PauseMusic) Mix_PauseMusic = nullptr;
+    decltype(&::Mix_Resume) Mix_Resume = nullptr;
+    decltype(&::Mix_ResumeMusic) Mix_ResumeMusic = nullptr;
 };
 
 } // namespace qb
