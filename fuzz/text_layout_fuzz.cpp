@@ -29,8 +29,8 @@ std::size_t codepoints(const std::string& s) {
 
 // Kept to the end of the process, as the font library is.
 qb::SdlTextLayout& layout() {
-    static auto* made = new qb::SdlTextLayout(qb::SdlTextLayout::findFont(QUIBBET_SOURCE_CONTENT));
-    return *made;
+    static qb::SdlTextLayout made(qb::SdlTextLayout::findFont(QUIBBET_SOURCE_CONTENT));
+    return made;
 }
 
 } // namespace
