@@ -1,11 +1,9 @@
 // The real executable meeting bad content and a data folder SQLite cannot use: it says so, naming what is
 // wrong, and never aborts.
+#include "ShellRun.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,26 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;  // -1: ended by a signal
-    std::string output; // stdout and stderr together
-};
-
-RunResult runExe(const std::string& args) {
-    const std::string cmd = "'" + std::string(QUIBBET_EXE) + "' " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) {
-        r.output.append(buf.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// The game with these arguments, stdout and stderr together.
+qb::test::ShellRun runExe(const std::string& args) {
+    return qb::test::ShellRun::of("'" + std::string(QUIBBET_EXE) + "' " + args);
 }
 
 class StartupProblems : public ::testing::Test {
@@ -79,8 +60,9 @@ TEST_F(StartupProblems, TemplateNumbersOutOfRangeAreNamedAndExitTwo) {
         std::ofstream(content / "templates" / "Broken.json")
             << (sort ? R"({"nodes":[{"path":"","image":{"sort":)" + std::string(c.number) + "}}]}"
                      : R"({"nodes":[{"path":"","pos":[)" + std::string(c.number) + ",0]}]}");
-        const RunResult r = runExe("--headless --content '" + content.string() + "' --data-dir '" +
-                                   (dir / "data").string() + "' --script '" + script("wait 1\n") + "'");
+        const qb::test::ShellRun r =
+            runExe("--headless --content '" + content.string() + "' --data-dir '" + (dir / "data").string() +
+                   "' --script '" + script("wait 1\n") + "'");
         EXPECT_EQ(r.exitCode, 2) << r.output;
         EXPECT_NE(r.output.find("Broken.json"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.entry), std::string::npos) << r.output;
@@ -92,7 +74,7 @@ TEST_F(StartupProblems, DataFolderTooLongForSqliteIsSaidAtTheStart) {
     while (data.string().size() < 500) {
         data /= std::string(100, 'd');
     }
-    const RunResult r =
+    const qb::test::ShellRun r =
         runExe("--headless --data-dir '" + data.string() + "' --script '" + script("wait 1\n") + "'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("SQLite opens no file whose path is longer than"), std::string::npos) << r.output;
