@@ -2,14 +2,14 @@
 
 #include "match/CardMng.h"
 #include "match/GmMng.h"
-#include "platform/DrawItem.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/NullAudio.h"
-#include "platform/Platform.h"
-#include "platform/Tween.h"
-#include "shell/GameSetup.h"
+#include "platform/core/DrawItem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/standins/MemorySettingsStore.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Tween.h"
+#include "app/GameSetup.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "BenchGame.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 #include <benchmark/benchmark.h>
 

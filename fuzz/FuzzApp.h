@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/NullAudio.h"
-#include "platform/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/standins/MemorySettingsStore.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/Platform.h"
 
 #include <memory>
 #include <string>

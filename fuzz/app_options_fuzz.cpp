@@ -3,7 +3,7 @@
 #include "FuzzApp.h"
 #include "FuzzInput.h"
 
-#include "platform/AppOptions.h"
+#include "platform/script/AppOptions.h"
 
 #include <cstdint>
 #include <string>

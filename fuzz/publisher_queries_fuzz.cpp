@@ -4,8 +4,8 @@
 #include "FuzzApp.h"
 #include "FuzzInput.h"
 
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
+#include "platform/services/HttpClient.h"
+#include "platform/core/Log.h"
 #include "publisher/Mibrac.h"
 
 #include <array>

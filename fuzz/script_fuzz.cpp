@@ -3,12 +3,12 @@
 // the outcome must be a failure that names a line.
 #include "FuzzApp.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/NullAudio.h"
-#include "platform/ScriptRunner.h"
-#include "shell/GameScriptCommands.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/standins/MemorySettingsStore.h"
+#include "platform/core/NullAudio.h"
+#include "platform/script/ScriptRunner.h"
+#include "app/GameScriptCommands.h"
 
 #include <cstdint>
 #include <memory>

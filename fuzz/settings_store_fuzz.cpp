@@ -3,7 +3,7 @@
 #include "FuzzApp.h"
 #include "FuzzInput.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sqlite/SqliteSettingsStore.h"
 
 #include <cstdint>

@@ -4,12 +4,12 @@
 #include "FuzzApp.h"
 #include "FuzzInput.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
-#include "platform/Log.h"
-#include "platform/NullAudio.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/core/Log.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/TemplateLibrary.h"
 
 #include <cstdint>
 #include <memory>

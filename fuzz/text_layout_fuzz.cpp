@@ -3,7 +3,7 @@
 // lines has no more of them and ends in an ellipsis.
 #include "FuzzApp.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlTextLayout.h"
 
 #include <SDL_ttf.h>

@@ -1,13 +1,13 @@
 // The desktop game: parses the command line, starts the SDL host and plays (or runs a test script).
-#include "platform/AppOptions.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ScriptRunner.h"
+#include "platform/script/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
 #include "publisher/EmbeddedPublisher.h"
 #include "shell/AppConfig.h"
-#include "shell/GameScriptCommands.h"
-#include "shell/GameSetup.h"
+#include "app/GameScriptCommands.h"
+#include "app/GameSetup.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,9 +2,9 @@
 
 #include "ads/AppOpenAdMng.h"
 #include "ads/MediationAdMng.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/ads/AdButton.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/standins/ads/AdButton.h"
 #include "shell/AppConfig.h"
 
 namespace qb {

@@ -1,9 +1,9 @@
 #include "ads/AppOpenAdMng.h"
 
 #include "ads/AdsSetup.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ads/DesktopMobileAds.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/standins/ads/DesktopMobileAds.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ads/MobileAdsSdk.h"
+#include "platform/core/Component.h"
+#include "platform/services/ads/MobileAdsSdk.h"
 
 #include <memory>
 #include <optional>

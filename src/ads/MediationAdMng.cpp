@@ -2,9 +2,9 @@
 
 #include "ads/AdsSetup.h"
 #include "ads/AppOpenAdMng.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ads/DesktopMediationSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/standins/ads/DesktopMediationSdk.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 

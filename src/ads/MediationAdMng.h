@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ads/MediationSdk.h"
+#include "platform/core/Component.h"
+#include "platform/services/ads/MediationSdk.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "match/BoardFit.h"
 
 #include "match/GmMng.h"
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
 #include "shell/ScreenFit.h"
 
 #include <algorithm>

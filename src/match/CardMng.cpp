@@ -1,10 +1,10 @@
 #include "match/CardMng.h"
 
 #include "match/GmMng.h"
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
-#include "platform/SettingsStore.h"
-#include "platform/Tween.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/core/Tween.h"
 #include "shell/CmnMng.h"
 #include "shell/DataMng.h"
 

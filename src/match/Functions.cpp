@@ -1,7 +1,7 @@
 #include "match/Functions.h"
 
-#include "platform/ImageSlot.h"
-#include "platform/Random.h"
+#include "platform/core/ImageSlot.h"
+#include "platform/core/Random.h"
 #include "shell/CmnMng.h"
 
 namespace qb {

@@ -1,9 +1,9 @@
 #include "match/GmMenu.h"
 
 #include "match/GmMng.h"
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/services/SettingsStore.h"
 #include "shell/CmnMng.h"
 #include "shell/DataMng.h"
 

@@ -1,7 +1,7 @@
 // The built-in stand-in for the publisher's information server.
 #include "publisher/EmbeddedPublisher.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <memory>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InProcessHttpClient.h"
+#include "platform/standins/InProcessHttpClient.h"
 #include "publisher/PublisherScenario.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "publisher/MbAlertMenu.h"
 
-#include "platform/FieldBinder.h"
+#include "platform/core/FieldBinder.h"
 #include "publisher/Mibrac.h"
 
 namespace qb {

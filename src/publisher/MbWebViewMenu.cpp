@@ -1,6 +1,6 @@
 #include "publisher/MbWebViewMenu.h"
 
-#include "platform/FieldBinder.h"
+#include "platform/core/FieldBinder.h"
 #include "publisher/MbWebViewMng.h"
 
 namespace qb {

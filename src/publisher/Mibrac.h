@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/HttpClient.h"
+#include "platform/core/Component.h"
+#include "platform/services/HttpClient.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 // The service's alerts: showing them, their buttons, closing, and the English texts.
 #include "publisher/Mibrac.h"
 
-#include "platform/Engine.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/SettingsStore.h"
-#include "platform/TextElement.h"
+#include "platform/core/Engine.h"
+#include "platform/services/HttpClient.h"
+#include "platform/core/Log.h"
+#include "platform/core/Platform.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/core/TextElement.h"
 #include "shell/AppConfig.h"
 #include "shell/ScreenFit.h"
 

@@ -1,6 +1,6 @@
 #include "publisher/MibracHooks.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "publisher/Mibrac.h"
 
 namespace qb {

@@ -1,12 +1,12 @@
 // The store-review and tracking prompts.
 #include "publisher/Mibrac.h"
 
-#include "platform/DesktopReviewService.h"
-#include "platform/DesktopTrackingService.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/SettingsStore.h"
+#include "platform/standins/DesktopReviewService.h"
+#include "platform/standins/DesktopTrackingService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Platform.h"
+#include "platform/services/SettingsStore.h"
 #include "publisher/MbProtocol.h"
 #include "shell/CmnMng.h"
 

@@ -1,10 +1,10 @@
 // The four start-up queries to the publisher's information server.
 #include "publisher/Mibrac.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/SystemWallClock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Platform.h"
+#include "platform/core/SystemWallClock.h"
 #include "publisher/MbProtocol.h"
 #include "shell/AppConfig.h"
 #include "shell/DataMng.h"

@@ -1,8 +1,8 @@
 #include "publisher/PublisherSetup.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/DesktopReviewButton.h"
-#include "platform/DesktopReviewDialog.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/standins/DesktopReviewButton.h"
+#include "platform/standins/DesktopReviewDialog.h"
 #include "publisher/MbAlertMenu.h"
 #include "publisher/MbOpenSettings.h"
 #include "publisher/MbWebViewMenu.h"

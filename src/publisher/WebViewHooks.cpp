@@ -1,5 +1,5 @@
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "publisher/MbWebViewMng.h"
 #include "publisher/Mibrac.h"
 #include "publisher/MibracHooks.h"

@@ -1,7 +1,7 @@
 #include "screens/ClctMenu.h"
 
-#include "platform/FieldBinder.h"
-#include "platform/Scene.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/core/Scene.h"
 #include "screens/ClctMng.h"
 
 namespace qb {

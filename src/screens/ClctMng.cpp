@@ -1,9 +1,9 @@
 #include "screens/ClctMng.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
-#include "platform/ImageSlot.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/core/ImageSlot.h"
+#include "platform/services/SettingsStore.h"
 #include "shell/DataMng.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "screens/HowtoMenu.h"
 
-#include "platform/FieldBinder.h"
-#include "platform/ImageSlot.h"
-#include "platform/Scene.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/core/ImageSlot.h"
+#include "platform/core/Scene.h"
 
 namespace qb {
 

@@ -1,6 +1,6 @@
 #include "screens/LoadMenu.h"
 
-#include "platform/FieldBinder.h"
+#include "platform/core/FieldBinder.h"
 #include "screens/LoadMng.h"
 
 namespace qb {

@@ -1,8 +1,8 @@
 #include "screens/RankingMng.h"
 
-#include "platform/DesktopLeaderboard.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/standins/DesktopLeaderboard.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "screens/GPGConstants.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Leaderboard.h"
+#include "platform/services/Leaderboard.h"
 
 #include <cstdint>
 #include <string>

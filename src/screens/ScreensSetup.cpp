@@ -1,6 +1,6 @@
 #include "screens/ScreensSetup.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/core/ComponentRegistry.h"
 #include "screens/ClctMenu.h"
 #include "screens/ClctMng.h"
 #include "screens/HowtoMenu.h"

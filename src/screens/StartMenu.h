@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Platform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Platform.h"
 
 #include <string>
 

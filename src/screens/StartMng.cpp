@@ -1,11 +1,11 @@
 #include "screens/StartMng.h"
 
 #include "match/Functions.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
-#include "platform/ImageSlot.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/AudioPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/core/ImageSlot.h"
+#include "platform/services/SettingsStore.h"
 #include "shell/DataMng.h"
 #include "shell/UiMng.h"
 

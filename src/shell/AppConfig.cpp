@@ -1,8 +1,8 @@
 // Reading, checking and overriding the configuration values.
 #include "shell/AppConfig.h"
 
-#include "platform/AppOptions.h"
-#include "platform/ads/AdStandInOptions.h"
+#include "platform/script/AppOptions.h"
+#include "platform/standins/ads/AdStandInOptions.h"
 
 #include <algorithm>
 #include <filesystem>

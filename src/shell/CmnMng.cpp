@@ -1,10 +1,10 @@
 #include "shell/CmnMng.h"
 
 #include "match/Functions.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Platform.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Platform.h"
+#include "platform/services/SettingsStore.h"
 #include "screens/LoadMng.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // CmnMng's advertising operations, kept apart from the rest of the common manager.
 #include "ads/AppOpenAdMng.h"
 #include "ads/MediationAdMng.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "screens/LoadMng.h"
 #include "shell/CmnMng.h"
 

@@ -1,8 +1,8 @@
 #include "shell/DataMng.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/SettingsStore.h"
 #include "shell/CmnMng.h"
 
 #include <array>

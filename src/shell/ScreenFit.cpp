@@ -1,7 +1,7 @@
 #include "shell/ScreenFit.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
 #include "shell/UiMng.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "shell/UiMng.h"
 
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/core/Log.h"
 #include "publisher/MibracHooks.h"
 #include "shell/DataMng.h"
 

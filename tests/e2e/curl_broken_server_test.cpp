@@ -8,7 +8,7 @@
 #include "platform/curl/CurlHttpClient.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <chrono>
 #include <functional>

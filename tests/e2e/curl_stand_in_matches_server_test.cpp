@@ -1,7 +1,7 @@
 // The built-in publisher stand-in gives the local publisher server's "normal" answers, byte for byte.
 #include "PublisherServerProcess.h"
 
-#include "platform/InProcessHttpClient.h"
+#include "platform/standins/InProcessHttpClient.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "publisher/EmbeddedPublisher.h"
 #include "publisher/PublisherScenario.h"

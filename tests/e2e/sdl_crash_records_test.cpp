@@ -5,7 +5,7 @@
 // back: best times never rise, collected cards stay collected, the device identifier stays. Each data folder
 // lives for a few kills, so first starts are killed too. QUIBBET_CRASH_RUNS sets the number of runs
 // (default 200; 5000 for a long one).
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sqlite/SqliteSettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <cstdlib>
 #include <filesystem>

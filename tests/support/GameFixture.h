@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/NullAudio.h"
-#include "platform/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/standins/MemorySettingsStore.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/Platform.h"
 
 #include <gtest/gtest.h>
 

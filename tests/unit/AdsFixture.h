@@ -4,8 +4,8 @@
 
 #include "ads/AppOpenAdMng.h"
 #include "ads/MediationAdMng.h"
-#include "platform/ads/DesktopMediationSdk.h"
-#include "platform/ads/DesktopMobileAds.h"
+#include "platform/standins/ads/DesktopMediationSdk.h"
+#include "platform/standins/ads/DesktopMobileAds.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 #include "shell/DataMng.h"

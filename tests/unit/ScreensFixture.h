@@ -7,9 +7,9 @@
 #include "screens/LoadMng.h"
 #include "shell/AppConfig.h"
 #include "shell/DataMng.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "AdsFixture.h"
 
 #include "match/GmMng.h"
-#include "platform/ads/AdFullScreen.h"
+#include "platform/standins/ads/AdFullScreen.h"
 
 namespace qb::test {
 namespace {

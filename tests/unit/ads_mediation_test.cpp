@@ -1,7 +1,7 @@
 #include "AdsFixture.h"
 
-#include "platform/Scene.h"
-#include "shell/GameSetup.h"
+#include "platform/core/Scene.h"
+#include "app/GameSetup.h"
 
 namespace qb::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "AdsFixture.h"
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace qb::test {
 namespace {

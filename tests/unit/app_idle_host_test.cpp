@@ -5,7 +5,7 @@
 #include "ScreensFixture.h"
 
 #include "match/GmMng.h"
-#include "platform/SimulatedHost.h"
+#include "platform/script/SimulatedHost.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 #include "AdsFixture.h"
 
 #include "match/GmMng.h"
-#include "platform/AudioPlayer.h"
-#include "platform/TemplateLibrary.h"
+#include "platform/core/AudioPlayer.h"
+#include "platform/core/TemplateLibrary.h"
 
 namespace qb::test {
 namespace {

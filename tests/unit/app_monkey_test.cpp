@@ -8,9 +8,9 @@
 
 #include "match/CardMng.h"
 #include "match/GmMng.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "shell/CmnMng.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 namespace qb::test {
 namespace {

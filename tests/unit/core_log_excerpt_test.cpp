@@ -1,5 +1,5 @@
 // What the log may quote of outside data: bounded, and never a byte a terminal would take as a command.
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/NullAudio.h"
-#include "platform/Renderer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/standins/MemorySettingsStore.h"
+#include "platform/core/NullAudio.h"
+#include "platform/core/Renderer.h"
 
 #include <gtest/gtest.h>
 

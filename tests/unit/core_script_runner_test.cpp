@@ -1,13 +1,13 @@
 // The script runner: forms checked before the first frame, settings compared as their stored type, and an
 // app's quit met by expect-quit.
-#include "platform/AppOptions.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/NullAudio.h"
-#include "platform/ScriptRunner.h"
-#include "shell/GameScriptCommands.h"
+#include "platform/script/AppOptions.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/standins/MemorySettingsStore.h"
+#include "platform/core/NullAudio.h"
+#include "platform/script/ScriptRunner.h"
+#include "app/GameScriptCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/FieldBinder.h"
-#include "platform/HttpClient.h"
-#include "platform/Log.h"
-#include "platform/MemorySettingsStore.h"
-#include "shell/GameSetup.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldBinder.h"
+#include "platform/services/HttpClient.h"
+#include "platform/core/Log.h"
+#include "platform/standins/MemorySettingsStore.h"
+#include "app/GameSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "MatchFixture.h"
 
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "MatchFixture.h"
 
-#include "platform/Random.h"
-#include "shell/GameSetup.h"
+#include "platform/core/Random.h"
+#include "app/GameSetup.h"
 
 #include <algorithm>
 #include <map>

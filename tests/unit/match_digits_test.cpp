@@ -1,7 +1,7 @@
 #include "match/Functions.h"
-#include "platform/Image.h"
-#include "platform/ImageSlot.h"
-#include "platform/Random.h"
+#include "platform/core/Image.h"
+#include "platform/core/ImageSlot.h"
+#include "platform/core/Random.h"
 #include "shell/CmnMng.h"
 
 #include <gtest/gtest.h>

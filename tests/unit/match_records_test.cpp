@@ -1,8 +1,8 @@
 #include "GameFixture.h"
 
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 #include "shell/DataMng.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "MatchFixture.h"
 
-#include "platform/ImageSlot.h"
+#include "platform/core/ImageSlot.h"
 #include "shell/UiMng.h"
 
 #include <functional>

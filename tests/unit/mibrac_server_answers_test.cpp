@@ -3,9 +3,9 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
-#include "platform/FixedWallClock.h"
+#include "platform/core/FixedWallClock.h"
 #include "shell/DataMng.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <algorithm>
 #include <string>

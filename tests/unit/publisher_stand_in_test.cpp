@@ -2,7 +2,7 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
-#include "platform/InProcessHttpClient.h"
+#include "platform/standins/InProcessHttpClient.h"
 #include "publisher/EmbeddedPublisher.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"

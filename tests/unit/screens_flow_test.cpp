@@ -1,8 +1,8 @@
 #include "ScreensFixture.h"
 
-#include "platform/DesktopLeaderboard.h"
-#include "platform/Leaderboard.h"
-#include "platform/SettingsStore.h"
+#include "platform/standins/DesktopLeaderboard.h"
+#include "platform/services/Leaderboard.h"
+#include "platform/services/SettingsStore.h"
 #include "screens/GPGConstants.h"
 #include "screens/StartMng.h"
 #include "shell/CmnMng.h"

@@ -2,8 +2,8 @@
 // alert, which waits for the player.
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
-#include "platform/HttpClient.h"
-#include "platform/SceneObject.h"
+#include "platform/services/HttpClient.h"
+#include "platform/core/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ScreensFixture.h"
 
-#include "platform/Clipboard.h"
-#include "platform/DesktopLeaderboard.h"
-#include "platform/DesktopShareSheet.h"
+#include "platform/services/Clipboard.h"
+#include "platform/standins/DesktopLeaderboard.h"
+#include "platform/standins/DesktopShareSheet.h"
 #include "screens/RankingMng.h"
 #include "screens/ResultMenu.h"
 #include "screens/ResultMng.h"

@@ -3,8 +3,8 @@
 // would overflow.
 #include "ScreensFixture.h"
 
-#include "platform/DesktopReviewService.h"
-#include "platform/DesktopTrackingService.h"
+#include "platform/standins/DesktopReviewService.h"
+#include "platform/standins/DesktopTrackingService.h"
 #include "publisher/Mibrac.h"
 #include "screens/ResultMng.h"
 

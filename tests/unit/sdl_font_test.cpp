@@ -1,6 +1,6 @@
 // The game's font holds only the characters of the game's own texts: every character of the content's texts
 // must be in it, and a text with any other character (a server's news) is set in a fallback font instead.
-#include "platform/DrawItem.h"
+#include "platform/core/DrawItem.h"
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>

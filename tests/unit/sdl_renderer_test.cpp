@@ -2,8 +2,8 @@
 // pixels SDL's software renderer gives, and a frame drawn over the last one only where items changed must
 // give exactly the pixels of the same frame drawn whole, while drawing few of them and keeping one copy of
 // each picture.
-#include "platform/DrawItem.h"
-#include "platform/Image.h"
+#include "platform/core/DrawItem.h"
+#include "platform/core/Image.h"
 #include "platform/sdl/SdlBlendFill.h"
 #include "platform/sdl/SdlRenderer.h"
 

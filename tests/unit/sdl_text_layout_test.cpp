@@ -7,7 +7,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextLayout.h"
 #include "publisher/Mibrac.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

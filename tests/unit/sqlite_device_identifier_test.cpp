@@ -5,7 +5,7 @@
 
 #include "platform/sqlite/SqliteSettingsStore.h"
 #include "shell/CmnMng.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sqlite/SqliteSettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
-#include "platform/DesktopWebView.h"
-#include "platform/HttpClient.h"
+#include "platform/standins/DesktopWebView.h"
+#include "platform/services/HttpClient.h"
 #include "publisher/MbWebViewMng.h"
 #include "publisher/Mibrac.h"
 #include "screens/LoadMng.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 #include "shell/UiMng.h"
 
 namespace qb::test {

@@ -1,6 +1,6 @@
 #include "platform/curl/CurlHttpClient.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/curl/CurlLibrary.h"
 
 #include <algorithm>

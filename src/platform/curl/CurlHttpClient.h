@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpClient.h"
+#include "platform/services/HttpClient.h"
 
 #include <curl/curl.h>
 

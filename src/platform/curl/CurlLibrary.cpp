@@ -1,6 +1,6 @@
 #include "platform/curl/CurlLibrary.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <dlfcn.h>
 

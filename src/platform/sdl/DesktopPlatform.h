@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AppOptions.h"
-#include "platform/Platform.h"
+#include "platform/script/AppOptions.h"
+#include "platform/core/Platform.h"
 
 #include <string>
 

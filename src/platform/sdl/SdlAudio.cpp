@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlAudio.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlMixerLibrary.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // The clipboard of the desktop session, reached through SDL.
 #include "platform/sdl/SdlClipboard.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <SDL.h>
 

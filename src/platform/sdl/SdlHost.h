@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AppOptions.h"
-#include "platform/InProcessHttpClient.h"
+#include "platform/script/AppOptions.h"
+#include "platform/standins/InProcessHttpClient.h"
 
 #include <SDL.h>
 

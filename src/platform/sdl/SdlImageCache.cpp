@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlImageCache.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlPng.h"
 
 #include <SDL_image.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Image.h"
+#include "platform/core/Image.h"
 
 #include <SDL.h>
 

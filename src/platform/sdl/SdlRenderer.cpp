@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
-#include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/core/Image.h"
+#include "platform/core/Log.h"
 #include "platform/sdl/SdlBlendFill.h"
 #include "platform/sdl/SdlPng.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Renderer.h"
+#include "platform/core/Renderer.h"
 #include "platform/sdl/SdlImageCache.h"
 #include "platform/sdl/SdlTextLayout.h"
 

@@ -1,7 +1,7 @@
 // Line breaking and measuring of texts with SDL_ttf, in time that grows with the text's length.
 #include "platform/sdl/SdlTextLayout.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <filesystem>

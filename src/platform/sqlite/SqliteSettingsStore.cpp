@@ -1,6 +1,6 @@
 #include "platform/sqlite/SqliteSettingsStore.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 
 #include <array>
 #include <functional>

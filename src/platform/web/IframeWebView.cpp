@@ -1,8 +1,8 @@
 #include "platform/web/IframeWebView.h"
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 #include <emscripten.h>
 

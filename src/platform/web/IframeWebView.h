@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WebView.h"
+#include "platform/services/WebView.h"
 
 #include <string>
 

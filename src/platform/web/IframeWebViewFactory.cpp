@@ -1,6 +1,6 @@
 #include "platform/web/IframeWebViewFactory.h"
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/web/IframeWebView.h"
 
 #include <memory>

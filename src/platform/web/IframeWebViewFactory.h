@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WebViewFactory.h"
+#include "platform/services/WebViewFactory.h"
 
 namespace qb {
 

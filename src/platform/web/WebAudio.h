@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Audio.h"
+#include "platform/core/Audio.h"
 
 #include <map>
 #include <string>

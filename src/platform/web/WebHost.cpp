@@ -2,9 +2,9 @@
 
 #include "match/CardMng.h"
 #include "match/GmMng.h"
-#include "platform/InProcessHttpClient.h"
-#include "platform/Log.h"
-#include "platform/SettingsStore.h"
+#include "platform/standins/InProcessHttpClient.h"
+#include "platform/core/Log.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/web/IframeWebViewFactory.h"
 #include "platform/web/LocalStorageSettingsStore.h"
 #include "platform/web/WebAudio.h"
@@ -14,7 +14,7 @@
 #include "publisher/EmbeddedPublisher.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
-#include "shell/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <emscripten.h>
 

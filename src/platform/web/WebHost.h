@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 #include <emscripten/html5.h>
 

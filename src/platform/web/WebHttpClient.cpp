@@ -1,6 +1,6 @@
 #include "platform/web/WebHttpClient.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <emscripten/fetch.h>
 

@@ -1,5 +1,5 @@
 // The web game: the page's host on the browser's services.
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/web/WebHost.h"
 
 #include <string>

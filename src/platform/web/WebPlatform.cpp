@@ -1,6 +1,6 @@
 #include "platform/web/WebPlatform.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <emscripten.h>
 

@@ -1,7 +1,7 @@
 #include "platform/web/WebRenderer.h"
 
-#include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/core/Image.h"
+#include "platform/core/Log.h"
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Renderer.h"
+#include "platform/core/Renderer.h"
 
 #include <string>
 #include <vector>

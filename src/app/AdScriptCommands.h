@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/script/ScriptRunner.h"
+
+#include <vector>
+
+namespace qb {
+
+// Script steps for the ad stand-ins: "ad-interstitial" asks for an interstitial as a result screen does,
+// "ad-rewarded" shows the rewarded video, "ad-clock HOURS" moves the ads' local clock on.
+const std::vector<ScriptRunner::AddedStep>& adScriptSteps();
+
+} // namespace qb

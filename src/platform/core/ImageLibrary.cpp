@@ -1,0 +1,122 @@
+#include "platform/core/ImageLibrary.h"
+
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+namespace qb {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+std::uint32_t be32(const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24U) | (static_cast<std::uint32_t>(p[1]) << 16U) |
+           (static_cast<std::uint32_t>(p[2]) << 8U) | static_cast<std::uint32_t>(p[3]);
+}
+} // namespace
+
+bool ImageLibrary::readPngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return false;
+    }
+    static constexpr std::array<unsigned char, 8> sig{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(sig.begin(), sig.end(), head.begin()) || head[12] != 'I' || head[13] != 'H' ||
+        head[14] != 'D' || head[15] != 'R') {
+        return false;
+    }
+    width = static_cast<int>(be32(&head[16]));
+    height = static_cast<int>(be32(&head[20]));
+    return width > 0 && height > 0;
+}
+
+std::string ImageLibrary::normalise(const std::string& name) {
+    std::string n = name;
+    if (endsWith(n, ".png")) {
+        n.resize(n.size() - 4);
+    }
+    return n;
+}
+
+bool ImageLibrary::scan(const std::string& contentDir) {
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec)) {
+        Log::error("Content folder not found: " + contentDir);
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(contentDir, ec), end; it != end && !ec; it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".png") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& p : files) {
+        std::string rel = fs::relative(p, contentDir, ec).generic_string();
+        // Pictures under images/ are named without that prefix; others (Cards/...) keep their folder.
+        if (rel.rfind("images/", 0) == 0) {
+            rel = rel.substr(7);
+        }
+        int w = 0;
+        int h = 0;
+        if (!readPngSize(p.string(), w, h)) {
+            Log::error("Not a readable PNG image: " + p.string());
+            continue;
+        }
+        auto img = std::make_unique<Image>();
+        img->name = normalise(rel);
+        img->path = p.string();
+        img->width = w;
+        img->height = h;
+        img->pixelsPerUnit = endsWith(img->name, "@2x") ? 200.0F : 100.0F;
+        img->id = nextId_++;
+        images_[img->name] = std::move(img);
+    }
+    return true;
+}
+
+const Image* ImageLibrary::add(const std::string& name, int width, int height) {
+    auto img = std::make_unique<Image>();
+    img->name = normalise(name);
+    img->width = width;
+    img->height = height;
+    img->pixelsPerUnit = endsWith(img->name, "@2x") ? 200.0F : 100.0F;
+    img->id = nextId_++;
+    const Image* raw = img.get();
+    images_[img->name] = std::move(img);
+    return raw;
+}
+
+const Image* ImageLibrary::find(const std::string& name) const {
+    auto it = images_.find(normalise(name));
+    if (it == images_.end()) {
+        Log::error("Image not found: " + name);
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+bool ImageLibrary::has(const std::string& name) const {
+    return images_.contains(normalise(name));
+}
+
+std::vector<const Image*> ImageLibrary::folder(const std::string& folderName) const {
+    std::vector<const Image*> out;
+    const std::string prefix = folderName + "/";
+    for (const auto& [name, img] : images_) {
+        if (name.rfind(prefix, 0) == 0 && name.find('/', prefix.size()) == std::string::npos) {
+            out.push_back(img.get());
+        }
+    }
+    // std::map iterates in byte order of the names, which is the file-name order.
+    return out;
+}
+
+} // namespace qb

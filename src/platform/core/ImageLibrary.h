@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/Image.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// Every picture under the content folder, indexed by name. Sizes are read from the PNG headers at start-up;
+// decoding happens in the renderer when a picture is first drawn.
+class ImageLibrary {
+  public:
+    // Scans `contentDir` recursively for .png files. Returns false (and logs) when the folder is missing.
+    bool scan(const std::string& contentDir);
+
+    // Adds one picture; used by tests that need images without files.
+    const Image* add(const std::string& name, int width, int height);
+
+    // Looks a picture up by name ("ui/btn_back@2x", with or without ".png"). Logs and returns null if absent.
+    [[nodiscard]] const Image* find(const std::string& name) const;
+    [[nodiscard]] bool has(const std::string& name) const;
+
+    // All pictures directly in a folder, sorted by file name: the order is stable across runs and platforms.
+    [[nodiscard]] std::vector<const Image*> folder(const std::string& folderName) const;
+
+    [[nodiscard]] std::size_t size() const { return images_.size(); }
+
+    static bool readPngSize(const std::string& path, int& width, int& height);
+
+  private:
+    static std::string normalise(const std::string& name);
+    std::map<std::string, std::unique_ptr<Image>> images_;
+    int nextId_ = 1;
+};
+
+} // namespace qb

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/core/WallClock.h"
+
+namespace qb {
+
+class SystemWallClock final : public WallClock {
+  public:
+    [[nodiscard]] std::int64_t utcSeconds() const override;
+};
+
+} // namespace qb

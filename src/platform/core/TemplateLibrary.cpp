@@ -1,0 +1,583 @@
+#include "platform/core/TemplateLibrary.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ContentJson.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ImageLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TemplateBinder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qb {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Small checked readers: the template format is data from disk, so no access may throw.
+struct Reader {
+    const json& obj;
+    std::string where;
+    std::vector<std::string>& errors;
+
+    void fail(const std::string& key, const std::string& what) const {
+        errors.push_back(where + ": \"" + key + "\": " + what);
+    }
+    [[nodiscard]] bool has(const char* key) const { return obj.contains(key); }
+    bool number(const char* key, float& out) const {
+        if (!has(key)) {
+            return false;
+        }
+        const auto v = ContentJson::toFloat(obj[key]);
+        if (!v) {
+            fail(key, obj[key].is_number() ? "the number is out of range" : "expected a number");
+            return false;
+        }
+        out = *v;
+        return true;
+    }
+    bool integer(const char* key, int& out) const {
+        if (!has(key)) {
+            return false;
+        }
+        const auto v = ContentJson::toInt(obj[key]);
+        if (!v) {
+            fail(key, obj[key].is_number_integer() ? "the integer is out of range" : "expected an integer");
+            return false;
+        }
+        out = *v;
+        return true;
+    }
+    bool boolean(const char* key, bool& out) const {
+        if (!has(key)) {
+            return false;
+        }
+        if (!obj[key].is_boolean()) {
+            fail(key, "expected true or false");
+            return false;
+        }
+        out = obj[key].get<bool>();
+        return true;
+    }
+    bool text(const char* key, std::string& out) const {
+        if (!has(key)) {
+            return false;
+        }
+        if (!obj[key].is_string()) {
+            fail(key, "expected a text");
+            return false;
+        }
+        out = obj[key].get<std::string>();
+        return true;
+    }
+    bool vec(const char* key, float* out, std::size_t minN, std::size_t maxN) const {
+        if (!has(key)) {
+            return false;
+        }
+        const json& a = obj[key];
+        if (!a.is_array() || a.size() < minN || a.size() > maxN ||
+            !std::all_of(a.begin(), a.end(),
+                         [](const json& e) { return ContentJson::toFloat(e).has_value(); })) {
+            fail(key,
+                 "expected a list of " + std::to_string(minN) + " to " + std::to_string(maxN) + " numbers");
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            out[i] = ContentJson::toFloat(a[i]).value_or(0.0F);
+        }
+        return true;
+    }
+    bool color(const char* key, Color& out) const {
+        if (!has(key)) {
+            return false;
+        }
+        const json& c = obj[key];
+        if (c.is_string()) {
+            const std::string s = c.get<std::string>();
+            if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+                auto ch = [&](std::size_t i) {
+                    return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0F;
+                };
+                out = Color{ch(1), ch(3), ch(5), s.size() == 9 ? ch(7) : 1.0F};
+                return true;
+            }
+        }
+        fail(key, R"(expected a colour "#rrggbb" or "#rrggbbaa")");
+        return false;
+    }
+    void allowOnly(std::initializer_list<const char*> keys) const {
+        if (!obj.is_object()) {
+            return;
+        }
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; })) {
+                errors.push_back(where + ": unknown entry \"" + it.key() + "\"");
+            }
+        }
+    }
+};
+
+std::string resolveSound(const std::string& contentDir, const std::string& clip) {
+    for (const char* ext : {"", ".ogg", ".wav"}) {
+        const fs::path p = fs::path(contentDir) / (clip + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) {
+            return p.string();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const std::string& file,
+                                                 const std::string& text, const std::string& contentDir,
+                                                 const ImageLibrary& images,
+                                                 const ComponentRegistry& registry,
+                                                 std::vector<std::string>& errors) const {
+    json doc;
+    if (!ContentJson::parse(text, file, doc, errors)) {
+        return nullptr;
+    }
+    if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array() || doc["nodes"].empty()) {
+        errors.push_back(file + ": expected an object with a non-empty \"nodes\" list");
+        return nullptr;
+    }
+    const std::size_t before = errors.size();
+    auto t = std::make_unique<Template>();
+    t->name = name;
+    t->file = file;
+    std::set<std::string> paths;
+    for (std::size_t i = 0; i < doc["nodes"].size(); ++i) {
+        const json& n = doc["nodes"][i];
+        const std::string where0 = file + ": node " + std::to_string(i);
+        if (!n.is_object() || !n.contains("path") || !n["path"].is_string()) {
+            errors.push_back(where0 + ": expected an object with a \"path\" text");
+            continue;
+        }
+        TemplateNode node;
+        node.path = n["path"].get<std::string>();
+        const std::string where = file + ": node \"" + node.path + "\"";
+        Reader r{n, where, errors};
+        r.allowOnly({"path", "active", "pos", "scale", "size", "layer", "image", "collider", "audio", "text",
+                     "components", "comment", "template"});
+        r.text("template", node.nested);
+        // A misspelt section ("image": "pic") would otherwise load as an empty one without a word.
+        for (const char* section : {"layer", "image", "collider", "audio", "text"}) {
+            if (n.contains(section) && !n[section].is_object()) {
+                errors.push_back(where + ": \"" + section + "\": expected an object");
+            }
+        }
+        if (!node.nested.empty() && (n.contains("components") || n.contains("image") || n.contains("text"))) {
+            errors.push_back(where + ": a node made from a template takes only position, scale and activity");
+        }
+        if (i == 0 && !node.path.empty()) {
+            errors.push_back(where + ": the first node must be the root (path \"\")");
+        }
+        if (i > 0 && node.path.empty()) {
+            errors.push_back(where + ": only the first node may be the root");
+        }
+        if (paths.contains(node.path)) {
+            errors.push_back(where + ": duplicate path");
+        }
+        const auto slash = node.path.rfind('/');
+        node.name = slash == std::string::npos ? node.path : node.path.substr(slash + 1);
+        node.parentPath = slash == std::string::npos ? std::string{} : node.path.substr(0, slash);
+        if (i > 0 && !paths.contains(node.parentPath)) {
+            errors.push_back(where + ": parent \"" + node.parentPath + "\" must come earlier in the list");
+        }
+        paths.insert(node.path);
+        r.boolean("active", node.active);
+        float v[3] = {0, 0, 0};
+        if (r.vec("pos", v, 2, 3)) {
+            node.position = Vec3{v[0], v[1], v[2]};
+        }
+        float s[3] = {1, 1, 1};
+        if (r.vec("scale", s, 2, 3)) {
+            node.scale = Vec3{s[0], s[1], s[2]};
+        }
+        float sz[2] = {0, 0};
+        if (r.vec("size", sz, 2, 2)) {
+            node.size = Vec2{sz[0], sz[1]};
+        }
+        if (n.contains("layer")) {
+            Reader lr{n["layer"], where + ": layer", errors};
+            lr.allowOnly({"reference"});
+            float ref[2] = {640, 960};
+            lr.vec("reference", ref, 2, 2);
+            node.isLayer = true;
+            node.referenceResolution = Vec2{ref[0], ref[1]};
+        }
+        if (n.contains("image")) {
+            const json& im = n["image"];
+            Reader ir{im, where + ": image", errors};
+            ir.allowOnly({"src", "color", "sort", "pivot", "enabled", "solid"});
+            ImageSlot slot;
+            std::string src;
+            if (im.contains("src") && !im["src"].is_null()) {
+                if (ir.text("src", src)) {
+                    if (!images.has(src)) {
+                        errors.push_back(where + ": missing image \"" + src + "\"");
+                    } else {
+                        slot.image = images.find(src);
+                    }
+                }
+            }
+            ir.color("color", slot.color);
+            ir.integer("sort", slot.sortOrder);
+            float pv[2] = {0.5F, 0.5F};
+            if (ir.vec("pivot", pv, 2, 2)) {
+                slot.pivot = Vec2{pv[0], pv[1]};
+            }
+            ir.boolean("enabled", slot.enabled);
+            ir.boolean("solid", slot.solid);
+            node.image = slot;
+        }
+        if (n.contains("collider")) {
+            Reader cr{n["collider"], where + ": collider", errors};
+            cr.allowOnly({"size", "offset", "sort", "enabled"});
+            Collider c;
+            c.sortOrder = node.image ? node.image->sortOrder : 0;
+            float cs[2] = {0, 0};
+            if (cr.vec("size", cs, 2, 2)) {
+                c.size = Vec2{cs[0], cs[1]};
+            }
+            float co[2] = {0, 0};
+            if (cr.vec("offset", co, 2, 2)) {
+                c.offset = Vec2{co[0], co[1]};
+            }
+            cr.integer("sort", c.sortOrder);
+            cr.boolean("enabled", c.enabled);
+            node.collider = c;
+        }
+        if (n.contains("audio")) {
+            Reader ar{n["audio"], where + ": audio", errors};
+            ar.allowOnly({"clip", "volume", "loop", "playOnAwake"});
+            TemplateAudio a;
+            std::string clip;
+            if (ar.text("clip", clip)) {
+                a.clipPath = resolveSound(contentDir, clip);
+                if (a.clipPath.empty()) {
+                    errors.push_back(where + ": missing sound \"" + clip + "\"");
+                }
+            }
+            ar.number("volume", a.volume);
+            ar.boolean("loop", a.loop);
+            ar.boolean("playOnAwake", a.playOnAwake);
+            node.audio = a;
+        }
+        if (n.contains("text")) {
+            Reader tr{n["text"], where + ": text", errors};
+            tr.allowOnly(
+                {"value", "size", "color", "align", "sort", "wrap", "autoHeight", "padding", "enabled"});
+            TextElement te;
+            tr.text("value", te.text);
+            tr.number("size", te.fontSize);
+            tr.color("color", te.color);
+            std::string align;
+            if (tr.text("align", align)) {
+                if (align == "left") {
+                    te.align = TextAlign::Left;
+                } else if (align == "right") {
+                    te.align = TextAlign::Right;
+                } else if (align != "center") {
+                    errors.push_back(where + ": text: align must be left, center or right");
+                }
+            }
+            tr.integer("sort", te.sortOrder);
+            tr.boolean("wrap", te.wrap);
+            tr.boolean("autoHeight", te.autoHeight);
+            tr.number("padding", te.padding);
+            tr.boolean("enabled", te.enabled);
+            node.text = te;
+        }
+        if (n.contains("components")) {
+            if (!n["components"].is_array()) {
+                errors.push_back(where + ": \"components\" must be a list");
+            } else {
+                for (const json& c : n["components"]) {
+                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                        errors.push_back(where + ": a component needs a \"type\" text");
+                        continue;
+                    }
+                    TemplateComponent tc;
+                    tc.type = c["type"].get<std::string>();
+                    tc.fields = c.contains("fields") ? c["fields"] : json::object();
+                    if (!tc.fields.is_object()) {
+                        errors.push_back(where + ": component " + tc.type + ": \"fields\" must be an object");
+                    }
+                    if (!registry.has(tc.type)) {
+                        errors.push_back(where + ": unknown component \"" + tc.type + "\"");
+                    }
+                    node.components.push_back(std::move(tc));
+                }
+            }
+        }
+        t->nodes.push_back(std::move(node));
+    }
+    if (errors.size() != before) {
+        return nullptr;
+    }
+    return t;
+}
+
+void TemplateLibrary::checkFields(const Template& t, const ImageLibrary& images,
+                                  const ComponentRegistry& registry, std::vector<std::string>& errors) const {
+    std::set<std::string> paths;
+    for (const auto& n : t.nodes) {
+        paths.insert(n.path);
+    }
+    for (const auto& n : t.nodes) {
+        if (!n.nested.empty() && !isKnownName(n.nested)) {
+            errors.push_back(t.file + ": node \"" + n.path + "\": no template \"" + n.nested + "\"");
+        }
+        for (const auto& c : n.components) {
+            auto comp = registry.create(c.type);
+            if (!comp) {
+                continue;
+            }
+            TemplateBinder b(c.fields, images, *this, nullptr, &paths,
+                             t.file + ": node \"" + n.path + "\": component " + c.type, errors);
+            comp->fields(b);
+            b.finish();
+        }
+    }
+}
+
+bool TemplateLibrary::loadFolder(const std::string& dir, const std::string& contentDir,
+                                 const ImageLibrary& images, const ComponentRegistry& registry,
+                                 std::vector<std::string>& errors) {
+    images_ = &images;
+    registry_ = &registry;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        errors.push_back(dir + ": template folder not found");
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() == ".json") {
+            files.push_back(e.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        names_.insert(f.stem().string());
+    }
+    const std::size_t before = errors.size();
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto t = parse(f.stem().string(), f.string(), ss.str(), contentDir, images, registry, errors);
+        if (t) {
+            templates_[t->name] = std::move(t);
+        }
+    }
+    // Fields are checked once every template is known, since they may name each other.
+    for (const auto& [name, t] : templates_) {
+        checkFields(*t, images, registry, errors);
+    }
+    return errors.size() == before;
+}
+
+const Template* TemplateLibrary::loadText(const std::string& name, const std::string& text,
+                                          const std::string& contentDir, const ImageLibrary& images,
+                                          const ComponentRegistry& registry,
+                                          std::vector<std::string>& errors) {
+    images_ = &images;
+    registry_ = &registry;
+    names_.insert(name);
+    auto t = parse(name, name + ".json", text, contentDir, images, registry, errors);
+    if (!t) {
+        return nullptr;
+    }
+    const std::size_t before = errors.size();
+    checkFields(*t, images, registry, errors);
+    if (errors.size() != before) {
+        return nullptr;
+    }
+    const Template* raw = t.get();
+    templates_[name] = std::move(t);
+    return raw;
+}
+
+const Template* TemplateLibrary::find(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> TemplateLibrary::names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, t] : templates_) {
+        out.push_back(n);
+    }
+    return out;
+}
+
+TemplateNode* TemplateLibrary::node(const std::string& ref) const {
+    const auto slash = ref.find('/');
+    const std::string tname = ref.substr(0, slash);
+    const std::string path = slash == std::string::npos ? std::string{} : ref.substr(slash + 1);
+    auto it = templates_.find(tname);
+    if (it == templates_.end()) {
+        return nullptr;
+    }
+    for (auto& n : it->second->nodes) {
+        if (n.path == path) {
+            return &n;
+        }
+    }
+    return nullptr;
+}
+
+bool TemplateLibrary::nodePosition(const std::string& ref, Vec3& out) const {
+    const TemplateNode* n = node(ref);
+    if (n == nullptr) {
+        Log::error("No template node \"" + ref + "\"");
+        return false;
+    }
+    out = n->position;
+    return true;
+}
+
+bool TemplateLibrary::setNodePosition(const std::string& ref, const Vec3& pos) {
+    TemplateNode* n = node(ref);
+    if (n == nullptr) {
+        Log::error("No template node \"" + ref + "\"");
+        return false;
+    }
+    n->position = pos;
+    return true;
+}
+
+SceneObject* TemplateLibrary::instantiate(Scene& scene, const Template& t, SceneObject* parent) const {
+    std::vector<std::pair<const TemplateNode*, SceneObject*>> audioStarts;
+    SceneObject* root = build(scene, t, parent, t.name + "(Clone)", audioStarts, 0);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (auto& [n, o] : audioStarts) {
+        if (o->activeInHierarchy()) {
+            o->audio->play();
+        }
+    }
+    scene.activate(*root);
+    return root;
+}
+
+SceneObject* TemplateLibrary::build(Scene& scene, const Template& t, SceneObject* parent,
+                                    const std::string& rootName,
+                                    std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts,
+                                    int depth) const {
+    if (depth > 8) {
+        Log::error(t.file + ": templates nested too deeply");
+        return nullptr;
+    }
+    std::map<std::string, SceneObject*> byPath;
+    std::vector<SceneObject*> created;
+    SceneObject* root = nullptr;
+    for (const auto& n : t.nodes) {
+        SceneObject* nodeParent = n.path.empty() ? parent : byPath[n.parentPath];
+        if (!n.nested.empty()) {
+            const Template* inner = find(n.nested);
+            SceneObject* sub =
+                inner != nullptr ? build(scene, *inner, nodeParent, n.name, audioStarts, depth + 1) : nullptr;
+            if (sub == nullptr) {
+                Log::error(t.file + ": node \"" + n.path + "\": no template \"" + n.nested + "\"");
+                sub = &scene.createObject(n.name, nodeParent);
+            }
+            sub->building = true;
+            sub->setActive(n.active);
+            sub->localPosition = n.position;
+            sub->localScale = n.scale;
+            byPath[n.path] = sub;
+            created.push_back(sub);
+            if (n.path.empty()) {
+                root = sub;
+            }
+            continue;
+        }
+        auto obj = std::make_unique<SceneObject>(scene, n.path.empty() ? rootName : n.name);
+        obj->building = true;
+        obj->setActive(n.active);
+        obj->localPosition = n.position;
+        obj->localScale = n.scale;
+        obj->size = n.size;
+        obj->isLayer = n.isLayer;
+        obj->referenceResolution = n.referenceResolution;
+        if (n.image) {
+            obj->image = std::make_unique<ImageSlot>(*n.image);
+        }
+        if (n.collider) {
+            obj->collider = std::make_unique<Collider>(*n.collider);
+        }
+        if (n.text) {
+            obj->text = std::make_unique<TextElement>(*n.text);
+        }
+        if (n.audio) {
+            obj->audio = std::make_unique<AudioPlayer>(scene.engine().audioPtr(), n.audio->clipPath);
+            obj->audio->setVolume(n.audio->volume);
+            obj->audio->setLoop(n.audio->loop);
+            if (n.audio->playOnAwake) {
+                audioStarts.emplace_back(&n, obj.get());
+            }
+        }
+        for (const auto& c : n.components) {
+            if (auto comp = registry_->create(c.type)) {
+                obj->addComponent(std::move(comp));
+            }
+        }
+        SceneObject* raw = obj.get();
+        if (n.path.empty()) {
+            root = raw;
+            scene.attach(std::move(obj), parent);
+        } else {
+            nodeParent->addChild(std::move(obj));
+        }
+        byPath[n.path] = raw;
+        created.push_back(raw);
+    }
+    std::vector<std::string> errors;
+    for (std::size_t i = 0; i < t.nodes.size(); ++i) {
+        const auto& n = t.nodes[i];
+        if (!n.nested.empty()) {
+            continue;
+        }
+        std::size_t ci = 0;
+        for (const auto& c : n.components) {
+            if (ci >= created[i]->components().size()) {
+                break;
+            }
+            Component* comp = created[i]->components()[ci++].get();
+            TemplateBinder b(c.fields, *images_, *this, &byPath, nullptr,
+                             t.file + ": node \"" + n.path + "\"", errors);
+            comp->fields(b);
+        }
+    }
+    for (const auto& e : errors) {
+        Log::error(e);
+    }
+    if (depth == 0) {
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->building = false;
+            for (const auto& c : o->children()) {
+                stack.push_back(c.get());
+            }
+        }
+    }
+    return root;
+}
+
+} // namespace qb

@@ -1,1 +1,0 @@
-// Keeps this backend library non-empty on every configuration.

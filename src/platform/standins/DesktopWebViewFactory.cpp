@@ -1,0 +1,17 @@
+#include "platform/standins/DesktopWebViewFactory.h"
+
+#include "platform/standins/DesktopWebView.h"
+#include "platform/core/Scene.h"
+
+#include <memory>
+
+namespace qb {
+
+WebView& DesktopWebViewFactory::create(Scene& scene) {
+    SceneObject& obj = scene.createObject("WebViewObject");
+    DesktopWebView& view = obj.addComponent(std::make_unique<DesktopWebView>());
+    scene.activate(obj);
+    return view;
+}
+
+} // namespace qb

@@ -1,0 +1,16 @@
+#include "platform/standins/OverlayCloseButton.h"
+
+#include "platform/core/Scene.h"
+
+namespace qb {
+
+void OverlayCloseButton::onTap() {
+    if (onClose) {
+        onClose();
+    }
+    if (target != nullptr) {
+        scene().destroy(target);
+    }
+}
+
+} // namespace qb
