@@ -4,7 +4,7 @@
 #include "FuzzApp.h"
 #include "FuzzInput.h"
 
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "publisher/Mibrac.h"
 

@@ -4,8 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlHost.h"
-#include "publisher/EmbeddedPublisher.h"
-#include "shell/AppConfig.h"
+#include "app/EmbeddedPublisher.h"
 #include "app/GameScriptCommands.h"
 #include "app/GameSetup.h"
 
@@ -87,7 +86,7 @@ int run(const qb::AppOptions& options) {
         }
         return AppOptions::exitBadInput;
     }
-    qb::AppConfig::edit().apply(options);
+    qb::applyOptions(engine, options);
     if (engine.instantiate("Main") == nullptr) {
         std::cerr << "quibbet: the content has no first scene (template \"Main\")\n";
         return AppOptions::exitBadInput;

@@ -1,9 +1,8 @@
 #include "ads/AppOpenAdMng.h"
 
-#include "ads/AdsSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/standins/ads/DesktopMobileAds.h"
+#include "platform/services/ads/MobileAdsSdk.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 
@@ -28,16 +27,20 @@ void AppOpenAdMng::resetStatics() {
 }
 
 MobileAdsSdk& AppOpenAdMng::sdk() {
-    prepareAdStandIns(engine());
-    auto& s = engine().serviceOr<MobileAdsSdk, DesktopMobileAds>();
+    // onEnable makes sure there is one before the manager takes calls.
+    MobileAdsSdk& s = *engine().service<MobileAdsSdk>();
     s.attach(engine());
     return s;
 }
 
 void AppOpenAdMng::onEnable() {
+    if (engine().service<MobileAdsSdk>() == nullptr) {
+        Log::error("AppOpenAdMng: this platform has no mobile-ads SDK; app-open ads stay off");
+        return;
+    }
     mng = this;
     if (AppOpenId.empty()) {
-        AppOpenId = AppConfig::current().AppOpenId;
+        AppOpenId = AppConfig::of(engine()).AppOpenId;
     }
     consentParams = ConsentRequestParameters{};
     consentParams.tagForUnderAgeOfConsent = false;

@@ -1,10 +1,9 @@
 #include "ads/MediationAdMng.h"
 
-#include "ads/AdsSetup.h"
 #include "ads/AppOpenAdMng.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/standins/ads/DesktopMediationSdk.h"
+#include "platform/services/ads/MediationSdk.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
 
@@ -25,16 +24,20 @@ void MediationAdMng::resetStatics() {
 }
 
 MediationSdk& MediationAdMng::sdk() {
-    prepareAdStandIns(engine());
-    auto& s = engine().serviceOr<MediationSdk, DesktopMediationSdk>();
+    // onEnable makes sure there is one before the manager takes calls.
+    MediationSdk& s = *engine().service<MediationSdk>();
     s.attach(engine());
     return s;
 }
 
 void MediationAdMng::onEnable() {
+    if (engine().service<MediationSdk>() == nullptr) {
+        Log::error("MediationAdMng: this platform has no ad-mediation SDK; banners and interstitials stay off");
+        return;
+    }
     mng = this;
     if (appKey.empty()) {
-        appKey = AppConfig::current().appKey;
+        appKey = AppConfig::of(engine()).appKey;
     }
     // Children's privacy: not sold, no device identifier, child-directed for every mediated network.
     MediationSdk& s = sdk();
@@ -54,6 +57,9 @@ void MediationAdMng::onDestroy() {
 }
 
 void MediationAdMng::onPause(bool paused) {
+    if (mng != this) {
+        return; // not enabled, or no SDK on this platform
+    }
     sdk().onApplicationPause(paused);
 }
 

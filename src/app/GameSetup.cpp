@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "app/StandIns.h"
+
 #include "ads/AdsSetup.h"
 #include "match/BoardFit.h"
 #include "match/CardMng.h"
@@ -7,6 +9,7 @@
 #include "match/GmMng.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/script/AppOptions.h"
 #include "publisher/PublisherSetup.h"
 #include "screens/ScreensSetup.h"
 #include "shell/AppConfig.h"
@@ -29,10 +32,14 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerScreensComponents(registry);
     registerPublisherComponents(registry);
     registerAdsComponents(registry);
+    registerStandInComponents(registry);
 }
 
 bool prepareGame(Engine& engine, const std::string& configFile, std::vector<std::string>& errors) {
-    bool ok = AppConfig::load(engine.contentDir() + "/config.json", configFile, AppConfig::edit(), errors);
+    // The ad stand-ins' settings are checked with the rest, so a wrong value stops the start instead of
+    // being dropped later.
+    bool ok = AppConfig::load(engine.contentDir() + "/config.json", configFile, AppConfig::of(engine), errors,
+                              checkAdStandIns);
     const auto faces = engine.images().folder("Cards").size();
     if (faces < static_cast<std::size_t>(DataMng::minimumFaces)) {
         errors.push_back(engine.contentDir() + "/Cards: " + std::to_string(faces) +
@@ -40,7 +47,20 @@ bool prepareGame(Engine& engine, const std::string& configFile, std::vector<std:
                          std::to_string(DataMng::minimumFaces));
         ok = false;
     }
+    provideStandIns(engine);
     return ok;
+}
+
+void applyOptions(Engine& engine, const AppOptions& options) {
+    AppConfig& config = AppConfig::of(engine);
+    if (!options.publisherUrl.empty()) {
+        // A development server serves both the information queries and the web pages.
+        config.publisherServer = options.publisherUrl;
+        config.publisherWeb = options.publisherUrl;
+    }
+    if (!options.adsFill.empty()) {
+        config.adStandIns["fill"] = options.adsFill;
+    }
 }
 
 void resetGameStatics() {

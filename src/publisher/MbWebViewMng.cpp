@@ -1,13 +1,13 @@
 #include "publisher/MbWebViewMng.h"
 
-#include "platform/standins/DesktopWebViewFactory.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Tween.h"
 #include "platform/services/WebView.h"
+#include "platform/services/WebViewFactory.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
@@ -50,29 +50,29 @@ void MbWebViewMng::fields(FieldBinder& b) {
 
 void MbWebViewMng::awake() {
     if (Url.empty()) {
-        Url = AppConfig::current().webViewPlaceholder;
+        Url = AppConfig::of(engine()).webViewPlaceholder;
     }
 }
 
-bool MbWebViewMng::choosePage(const std::string& kind, bool japanese, bool kids, const std::string& path,
+bool MbWebViewMng::choosePage(const AppConfig& config, const std::string& kind, bool japanese, bool kids, const std::string& path,
                               const std::string& otherPage, const std::string& otherTitle, std::string& url,
                               std::string& pageTitle) {
     const std::string lang = japanese ? "?Lang=Ja" : "?Lang=En";
     // Names from the layout or the caller go into the path encoded, so they stay one path segment.
     const std::string folder = HttpClient::percentEncode(path);
     if (kind == "help") {
-        url = host(AppConfig::current().publisherServer) + "/appli/" + folder + "/help.php" + lang;
+        url = host(config.publisherServer) + "/appli/" + folder + "/help.php" + lang;
         pageTitle = japanese ? "ヘルプ" : "HELP";
         return true;
     }
     if (kind == "privacy") {
-        url = host(AppConfig::current().publisherWeb) + "/appli/privacy/" + (kids ? "kids" : "") +
+        url = host(config.publisherWeb) + "/appli/privacy/" + (kids ? "kids" : "") +
               (japanese ? "jp" : "en") + "/";
         pageTitle = japanese ? "プライバシーポリシー" : "PRIVACY POLICY";
         return true;
     }
     if (kind == "other") {
-        url = host(AppConfig::current().publisherServer) + "/appli/" + folder + "/" +
+        url = host(config.publisherServer) + "/appli/" + folder + "/" +
               HttpClient::percentEncode(otherPage) + ".php" + lang;
         pageTitle = otherTitle;
         return true;
@@ -93,7 +93,7 @@ void MbWebViewMng::onEnable() {
     const bool kids = service != nullptr && service->KidsFlag;
     const std::string path = service != nullptr ? service->Path : std::string();
     std::string pageTitle;
-    if (choosePage(type, japanese, kids, path, page, title, Url, pageTitle) && TitleText != nullptr) {
+    if (choosePage(AppConfig::of(engine()), type, japanese, kids, path, page, title, Url, pageTitle) && TitleText != nullptr) {
         TitleText->text = pageTitle;
     }
     // Every opening gets a fresh view; one left over from an interrupted opening goes first.
@@ -154,7 +154,13 @@ void MbWebViewMng::applyLayout() {
 }
 
 Routine MbWebViewMng::Show() {
-    WebView& view = engine().serviceOr<WebViewFactory, DesktopWebViewFactory>().create(scene());
+    auto* factory = engine().service<WebViewFactory>();
+    if (factory == nullptr) {
+        Log::error("MbWebViewMng: no web view on this platform");
+        CmnMng::processFlag = false;
+        co_return;
+    }
+    WebView& view = factory->create(scene());
     webView = &view;
     viewObject_ = &view.gameObject();
     if (WebviewObjRect != nullptr) {

@@ -7,6 +7,7 @@
 
 namespace qb {
 
+struct AppConfig;
 class SceneObject;
 class WebView;
 struct TextElement;
@@ -50,7 +51,7 @@ class MbWebViewMng final : public Component {
     void CloseControlComp();
 
     // Address and title of a page kind ("help", "privacy", "other"); false for any other kind.
-    static bool choosePage(const std::string& kind, bool japanese, bool kids, const std::string& path,
+    static bool choosePage(const AppConfig& config, const std::string& kind, bool japanese, bool kids, const std::string& path,
                            const std::string& otherPage, const std::string& otherTitle, std::string& url,
                            std::string& pageTitle);
 

@@ -91,11 +91,11 @@ void Mibrac::onEnable() {
     mng = this;
     webviewMng = WebViewObj != nullptr ? WebViewObj->getComponent<MbWebViewMng>() : nullptr;
     // The identifiers at the publisher are configuration values of this app.
-    Bundle = AppConfig::current().Bundle;
-    Path = AppConfig::current().Path;
-    KidsFlag = AppConfig::current().KidsFlag;
-    if (AppConfig::current().publisherTimeOut > 0) {
-        timeOut = AppConfig::current().publisherTimeOut;
+    Bundle = AppConfig::of(engine()).Bundle;
+    Path = AppConfig::of(engine()).Path;
+    KidsFlag = AppConfig::of(engine()).KidsFlag;
+    if (AppConfig::of(engine()).publisherTimeOut > 0) {
+        timeOut = AppConfig::of(engine()).publisherTimeOut;
     }
     OS = "Android";
     if (!engine().platform().isJapanese()) {

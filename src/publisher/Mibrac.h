@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 
 #include <memory>
 #include <string>

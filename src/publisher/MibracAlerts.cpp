@@ -2,7 +2,7 @@
 #include "publisher/Mibrac.h"
 
 #include "platform/core/Engine.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 #include "platform/services/SettingsStore.h"
@@ -164,9 +164,9 @@ void Mibrac::ButtonControl(const std::string& type) {
     if (type == "Retry") {
         Init();
     } else if (type == "Twitter") {
-        openLink(AppConfig::current().socialPage);
+        openLink(AppConfig::of(engine()).socialPage);
     } else if (type == "Store") {
-        std::string store = AppConfig::current().storeWeb;
+        std::string store = AppConfig::of(engine()).storeWeb;
         while (!store.empty() && store.back() == '/') {
             store.pop_back();
         }

@@ -1,11 +1,11 @@
 // The store-review and tracking prompts.
 #include "publisher/Mibrac.h"
 
-#include "platform/standins/DesktopReviewService.h"
-#include "platform/standins/DesktopTrackingService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
+#include "platform/services/ReviewService.h"
+#include "platform/services/TrackingService.h"
 #include "platform/services/SettingsStore.h"
 #include "publisher/MbProtocol.h"
 #include "shell/CmnMng.h"
@@ -49,8 +49,12 @@ void Mibrac::RequestReview() {
 }
 
 Routine Mibrac::RequestReviewAndroid(int cnt) {
-    auto& review = engine().serviceOr<ReviewService, DesktopReviewService>();
-    std::shared_ptr<ReviewOperation> request = review.requestReviewFlow(engine());
+    auto* review = engine().service<ReviewService>();
+    if (review == nullptr) {
+        Log::error("no review service on this platform");
+        co_return;
+    }
+    std::shared_ptr<ReviewOperation> request = review->requestReviewFlow(engine());
     co_await WaitUntil{&request->done};
     if (request->errorCode != ReviewService::NoError) {
         Log::error(ReviewService::errorName(request->errorCode));
@@ -58,7 +62,7 @@ Routine Mibrac::RequestReviewAndroid(int cnt) {
     }
     const ReviewInfo info = request->info;
     request.reset();
-    std::shared_ptr<ReviewOperation> launch = review.launchReviewFlow(engine(), info);
+    std::shared_ptr<ReviewOperation> launch = review->launchReviewFlow(engine(), info);
     co_await WaitUntil{&launch->done};
     if (launch->errorCode != ReviewService::NoError) {
         Log::error(ReviewService::errorName(launch->errorCode));
@@ -75,11 +79,11 @@ Routine Mibrac::RequestReviewAndroid(int cnt) {
 }
 
 void Mibrac::RequestATT() {
-    auto& tracking = engine().serviceOr<TrackingService, DesktopTrackingService>();
-    if (!tracking.available(engine())) {
+    auto* tracking = engine().service<TrackingService>();
+    if (tracking == nullptr || !tracking->available(engine())) {
         return;
     }
-    tracking.requestAuthorization(engine(), [](TrackingStatus status) {
+    tracking->requestAuthorization(engine(), [](TrackingStatus status) {
         Log::info(std::string("status: ") + TrackingService::statusName(status));
         if (CmnMng::mng != nullptr) {
             CmnMng::mng->InitializedAds();
@@ -88,8 +92,8 @@ void Mibrac::RequestATT() {
 }
 
 void Mibrac::CheckATT() {
-    auto& tracking = engine().serviceOr<TrackingService, DesktopTrackingService>();
-    if (!tracking.available(engine()) || tracking.status(engine()) != TrackingStatus::Denied) {
+    auto* tracking = engine().service<TrackingService>();
+    if (tracking == nullptr || !tracking->available(engine()) || tracking->status(engine()) != TrackingStatus::Denied) {
         return;
     }
     SettingsStore& store = engine().settings();

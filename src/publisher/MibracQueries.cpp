@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
-#include "platform/core/SystemWallClock.h"
+#include "platform/core/WallClock.h"
 #include "publisher/MbProtocol.h"
 #include "shell/AppConfig.h"
 #include "shell/DataMng.h"
@@ -27,7 +27,7 @@ bool answerFailed(const std::string& body, bool emptyFails) {
 } // namespace
 
 std::string Mibrac::serverUrl(const char* path) const {
-    std::string base = AppConfig::current().publisherServer;
+    std::string base = AppConfig::of(engine()).publisherServer;
     while (!base.empty() && base.back() == '/') {
         base.pop_back();
     }
@@ -59,10 +59,12 @@ Routine Mibrac::CountryCode() {
         DataMng::Area = body;
         Log::info("country_code: " + Log::excerpt(body));
     } else {
-        const WallClock& clock = engine().serviceOr<WallClock, SystemWallClock>();
-        const int d =
-            MbProtocol::hourDifference(clock.utcSeconds(), engine().platform().timeZoneOffsetSeconds());
-        if (d == 9 || d == -15) {
+        // Without a clock there is no time-zone guess: the area stays as it was.
+        const WallClock* clock = engine().service<WallClock>();
+        const int d = clock == nullptr ? 0
+                                       : MbProtocol::hourDifference(clock->utcSeconds(),
+                                                                    engine().platform().timeZoneOffsetSeconds());
+        if (clock != nullptr && (d == 9 || d == -15)) {
             DataMng::Area = "JP";
         }
         Log::info("LanguageSetting: " + Log::excerpt(DataMng::Area));

@@ -1,8 +1,6 @@
 #include "publisher/PublisherSetup.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/standins/DesktopReviewButton.h"
-#include "platform/standins/DesktopReviewDialog.h"
 #include "publisher/MbAlertMenu.h"
 #include "publisher/MbOpenSettings.h"
 #include "publisher/MbWebViewMenu.h"
@@ -14,8 +12,6 @@ namespace qb {
 void registerPublisherComponents(ComponentRegistry& registry) {
     registry.add<Mibrac>("Mibrac");
     registry.add<MbAlertMenu>("MbAlertMenu");
-    registry.add<DesktopReviewDialog>("DesktopReviewDialog");
-    registry.add<DesktopReviewButton>("DesktopReviewButton");
     registry.add<MbWebViewMng>("MbWebViewMng");
     registry.add<MbWebViewMenu>("MbWebViewMenu");
     registry.add<MbOpenSettings>("MbOpenSettings");

@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Platform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Tween.h"
@@ -108,7 +108,7 @@ void LoadMng::MenuCtr(const std::string& type) {
     }
     if (type == "contact") {
         engine().platform().openURL(
-            contactMailUrl(AppConfig::current().supportMail, engine().platform().appVersion()));
+            contactMailUrl(AppConfig::of(engine()).supportMail, engine().platform().appVersion()));
     }
 }
 

@@ -1,26 +1,26 @@
 #include "screens/RankingMng.h"
 
-#include "platform/standins/DesktopLeaderboard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/Leaderboard.h"
 #include "screens/GPGConstants.h"
 
 #include <memory>
 
 namespace qb {
 
-std::string RankingMng::leaderboardFor(int no) {
+std::string RankingMng::leaderboardFor(const Engine& engine, int no) {
     if (no == 0) {
-        return GPGConstants::leaderboard_8();
+        return GPGConstants::leaderboard_8(engine);
     }
     if (no == 1) {
-        return GPGConstants::leaderboard_16();
+        return GPGConstants::leaderboard_16(engine);
     }
     return {};
 }
 
 void RankingMng::ReportScore(Engine& engine, std::int64_t score, int no) {
-    const std::string id = leaderboardFor(no);
+    const std::string id = leaderboardFor(engine, no);
     Log::info("スコア " + std::to_string(score) + " を次の Leaderboard に報告します。" + id);
     // One completion handler for every submission, made on first use.
     static const Leaderboard::Done handler = [](bool success) {
@@ -28,10 +28,8 @@ void RankingMng::ReportScore(Engine& engine, std::int64_t score, int no) {
     };
     auto* service = engine.service<Leaderboard>();
     if (service == nullptr) {
-        auto standIn = std::make_shared<DesktopLeaderboard>(
-            std::set<std::string>{GPGConstants::leaderboard_8(), GPGConstants::leaderboard_16()});
-        service = standIn.get();
-        engine.provide<Leaderboard>(standIn);
+        Log::error("RankingMng: no leaderboard on this platform");
+        return;
     }
     service->submitScore(engine, id, score, handler);
 }

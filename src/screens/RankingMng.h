@@ -17,7 +17,7 @@ class RankingMng {
     // The rank buttons' request: deliberately nothing.
     static void ShowLeaderboardUI(int no);
 
-    [[nodiscard]] static std::string leaderboardFor(int no);
+    [[nodiscard]] static std::string leaderboardFor(const Engine& engine, int no);
 };
 
 } // namespace qb

@@ -1,10 +1,11 @@
 #include "screens/ResultMenu.h"
 
 #include "match/GmMng.h"
-#include "platform/standins/DesktopShareSheet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
+#include "platform/core/Log.h"
 #include "platform/core/Platform.h"
+#include "platform/services/ShareSheet.h"
 #include "screens/RankingMng.h"
 #include "screens/StartMenu.h"
 #include "shell/AppConfig.h"
@@ -78,7 +79,7 @@ void ResultMenu::onTap() {
         scene().destroy(ResultScene);
     }
     if (name == "MibracBtn") {
-        const std::string url = StartMenu::appListUrl(engine().platform().kind());
+        const std::string url = StartMenu::appListUrl(AppConfig::of(engine()), engine().platform().kind());
         if (!url.empty()) {
             engine().platform().openURL(url);
         }
@@ -111,8 +112,12 @@ Routine ResultMenu::ShareCtr() {
     }
     TwitMsg = shareMessage(GmMng::StgNo, GmMng::ScrTime, GmMng::TaviCnt, GmMng::TomuCnt);
     co_await WaitSeconds{0.5F};
-    auto& sheet = engine().serviceOr<ShareSheet, DesktopShareSheet>();
-    sheet.share(scene(), TwitMsg, AppConfig::current().shareLink, imagePath);
+    auto* sheet = engine().service<ShareSheet>();
+    if (sheet == nullptr) {
+        Log::error("ResultMenu: no share sheet on this platform");
+        co_return;
+    }
+    sheet->share(scene(), TwitMsg, AppConfig::of(engine()).shareLink, imagePath);
 }
 
 } // namespace qb

@@ -16,15 +16,15 @@ void StartMenu::fields(FieldBinder& b) {
     b.field("InstGameObj", InstGameObj);
 }
 
-std::string StartMenu::appListUrl(PlatformKind kind) {
+std::string StartMenu::appListUrl(const AppConfig& config, PlatformKind kind) {
     if (kind == PlatformKind::IPhone) {
         return {};
     }
-    return AppConfig::current().publisherWeb + "/applist/fennow.php?Name=quibbet";
+    return config.publisherWeb + "/applist/fennow.php?Name=quibbet";
 }
 
-std::string StartMenu::franchiseUrl(PlatformKind kind) {
-    std::string url = AppConfig::current().franchiseSite + "/sp/";
+std::string StartMenu::franchiseUrl(const AppConfig& config, PlatformKind kind) {
+    std::string url = config.franchiseSite + "/sp/";
     if (kind == PlatformKind::IPhone) {
         url += "?access_from=mbapp_i12";
     } else if (kind == PlatformKind::Android) {
@@ -74,13 +74,13 @@ void StartMenu::onTap() {
         engine().instantiate(InstGameObj);
     }
     if (name == "MibracBtn") {
-        const std::string url = appListUrl(engine().platform().kind());
+        const std::string url = appListUrl(AppConfig::of(engine()), engine().platform().kind());
         if (!url.empty()) {
             engine().platform().openURL(url);
         }
     }
     if (name == "FennowBtn") {
-        engine().platform().openURL(franchiseUrl(engine().platform().kind()));
+        engine().platform().openURL(franchiseUrl(AppConfig::of(engine()), engine().platform().kind()));
     }
 }
 

@@ -7,6 +7,7 @@
 
 namespace qb {
 
+struct AppConfig;
 class StartMng;
 struct Template;
 
@@ -21,8 +22,8 @@ class StartMenu final : public Component {
     [[nodiscard]] const char* typeName() const override { return "StartMenu"; }
 
     // The publisher's app list ("" on iPhone, where the button does nothing).
-    static std::string appListUrl(PlatformKind kind);
-    static std::string franchiseUrl(PlatformKind kind);
+    static std::string appListUrl(const AppConfig& config, PlatformKind kind);
+    static std::string franchiseUrl(const AppConfig& config, PlatformKind kind);
     // The mode in a name "ModeBtn<n>", or -1 when the rest is not a mode number.
     static int modeFromName(const std::string& name);
 };

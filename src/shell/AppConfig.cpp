@@ -1,8 +1,7 @@
 // Reading, checking and overriding the configuration values.
 #include "shell/AppConfig.h"
 
-#include "platform/script/AppOptions.h"
-#include "platform/standins/ads/AdStandInOptions.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,13 +11,19 @@
 
 namespace qb {
 
-const AppConfig& AppConfig::current() {
-    return edit();
+AppConfig& AppConfig::of(Engine& engine) {
+    if (auto* held = engine.service<AppConfig>()) {
+        return *held;
+    }
+    auto made = std::make_shared<AppConfig>();
+    engine.provide<AppConfig>(made);
+    return *made;
 }
 
-AppConfig& AppConfig::edit() {
-    static AppConfig values;
-    return values;
+const AppConfig& AppConfig::of(const Engine& engine) {
+    static const AppConfig defaults;
+    const auto* held = engine.service<AppConfig>();
+    return held != nullptr ? *held : defaults;
 }
 
 namespace {
@@ -47,7 +52,7 @@ bool unknownKeysReported(const nlohmann::json& doc, const std::string& file,
 } // namespace
 
 bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppConfig& out,
-                      std::vector<std::string>& errors) {
+                      std::vector<std::string>& errors, const StandInCheck& checkStandIns) {
     const std::size_t before = errors.size();
     if (!doc.is_object()) {
         errors.push_back(file + ": expected a JSON object");
@@ -91,7 +96,9 @@ bool AppConfig::parse(const nlohmann::json& doc, const std::string& file, AppCon
     if (doc.contains("adStandIns")) {
         // Checked here, so a wrong value stops the start instead of being dropped later.
         const std::size_t first = errors.size();
-        AdStandInOptions::fromJson(doc["adStandIns"], file + ": adStandIns", errors);
+        if (checkStandIns) {
+            checkStandIns(doc["adStandIns"], file + ": adStandIns", errors);
+        }
         if (errors.size() == first) {
             out.adStandIns = doc["adStandIns"];
         }
@@ -142,13 +149,13 @@ bool AppConfig::read(const std::string& file, nlohmann::json& doc, std::vector<s
 }
 
 bool AppConfig::load(const std::string& builtIn, const std::string& overlay, AppConfig& out,
-                     std::vector<std::string>& errors) {
+                     std::vector<std::string>& errors, const StandInCheck& checkStandIns) {
     nlohmann::json doc;
     if (!read(builtIn, doc, errors) || unknownKeysReported(doc, builtIn, errors)) {
         return false;
     }
     if (overlay.empty()) {
-        return parse(doc, builtIn, out, errors);
+        return parse(doc, builtIn, out, errors, checkStandIns);
     }
     // The run's own values go over the built-in ones; keys it does not name keep their value.
     nlohmann::json own;
@@ -156,18 +163,7 @@ bool AppConfig::load(const std::string& builtIn, const std::string& overlay, App
         return false;
     }
     doc.merge_patch(own);
-    return parse(doc, overlay, out, errors);
-}
-
-void AppConfig::apply(const AppOptions& options) {
-    if (!options.publisherUrl.empty()) {
-        // A development server serves both the information queries and the web pages.
-        publisherServer = options.publisherUrl;
-        publisherWeb = options.publisherUrl;
-    }
-    if (!options.adsFill.empty()) {
-        adStandIns["fill"] = options.adsFill;
-    }
+    return parse(doc, overlay, out, errors, checkStandIns);
 }
 
 } // namespace qb

@@ -197,8 +197,8 @@ TEST_F(BrokenServer, EveryFaultEndsInADecisionWithABoundedLog) {
         ScriptedHttpServer server(c.answer);
         ASSERT_GT(server.port(), 0);
         makeEngine();
-        AppConfig::edit().publisherServer = server.url();
-        AppConfig::edit().publisherTimeOut = timeOut;
+        AppConfig::of(*engine).publisherServer = server.url();
+        AppConfig::of(*engine).publisherTimeOut = timeOut;
         ASSERT_NE(engine->instantiate("Main"), nullptr);
         // Four requests one after another, each given up at its time-out; then the alert or the consent
         // chain's few seconds. The bound is generous: it only ends a run that would never decide.

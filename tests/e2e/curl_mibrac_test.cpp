@@ -27,8 +27,8 @@ class MibracServer : public GameFixture {
     // (long by default: a busy machine must not turn a slow answer into a network alert).
     void startAgainst(const std::string& url, int timeOut = 30) {
         makeEngine();
-        AppConfig::edit().publisherServer = url;
-        AppConfig::edit().publisherTimeOut = timeOut;
+        AppConfig::of(*engine).publisherServer = url;
+        AppConfig::of(*engine).publisherTimeOut = timeOut;
         ASSERT_NE(engine->instantiate("Main"), nullptr);
     }
     // Frames at real-time pace until `done` holds or `seconds` of wall time have passed (a bound that only

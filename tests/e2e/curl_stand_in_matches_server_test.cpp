@@ -3,7 +3,7 @@
 
 #include "platform/standins/InProcessHttpClient.h"
 #include "platform/curl/CurlHttpClient.h"
-#include "publisher/EmbeddedPublisher.h"
+#include "app/EmbeddedPublisher.h"
 #include "publisher/PublisherScenario.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 
 #include <map>
 #include <memory>

@@ -40,7 +40,7 @@ TEST_F(AdsStartUp, RunsInOrderAndOffersStartBeforeTheMediationSdkReportsBack) {
     ASSERT_TRUE(active("StartButton"));
     EXPECT_FALSE(active("LoadingTextObj"));
     EXPECT_FALSE(logged("SdkInitializationCompletedEvent"));
-    EXPECT_EQ(mediation->initAppKey, AppConfig::current().appKey);
+    EXPECT_EQ(mediation->initAppKey, AppConfig::of(*engine).appKey);
     EXPECT_EQ(mediation->initAdUnits,
               (std::vector<MediationAdUnit>{MediationAdUnit::Banner, MediationAdUnit::RewardedVideo,
                                             MediationAdUnit::Interstitial}));

@@ -1,7 +1,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/standins/MemorySettingsStore.h"
 #include "app/GameSetup.h"

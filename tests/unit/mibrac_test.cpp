@@ -234,7 +234,7 @@ TEST_F(MibracFlow, MaintenanceButtonOpensTheSocialPageAndTheAlertStays) {
     ASSERT_TRUE(active("AlertMaintenance"));
     tap("TwitterButton");
     ASSERT_EQ(platform->openedUrls().size(), 1U);
-    EXPECT_EQ(platform->openedUrls()[0], AppConfig::current().socialPage);
+    EXPECT_EQ(platform->openedUrls()[0], AppConfig::of(*engine).socialPage);
     step(1.0);
     EXPECT_TRUE(active("AlertMaintenance"));
     EXPECT_FALSE(active("StartButton"));

@@ -3,7 +3,7 @@
 #include "GameFixture.h"
 
 #include "platform/standins/InProcessHttpClient.h"
-#include "publisher/EmbeddedPublisher.h"
+#include "app/EmbeddedPublisher.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"
 
@@ -23,7 +23,7 @@ TEST_F(StandIn, WithNoAddressTheStartUpReachesTheStartButtonAndSaysSoOnce) {
     InProcessHttpClient client(EmbeddedPublisher::responder(content), &network);
     http = &client;
     startApp();
-    ASSERT_TRUE(AppConfig::current().publisherServer.empty()) << "the shipped configuration names a server";
+    ASSERT_TRUE(AppConfig::of(*engine).publisherServer.empty()) << "the shipped configuration names a server";
     step(10.0);
     EXPECT_TRUE(active("StartButton"));
     ASSERT_NE(Mibrac::mng, nullptr);

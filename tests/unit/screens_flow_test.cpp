@@ -65,7 +65,7 @@ TEST_F(ScreensFlow, SoloClearKeepsBestTimeAndCollection) {
     auto* board = dynamic_cast<DesktopLeaderboard*>(engine->service<Leaderboard>());
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->submitted.size(), 1U);
-    EXPECT_EQ(board->submitted[0].leaderboardId, GPGConstants::leaderboard_8());
+    EXPECT_EQ(board->submitted[0].leaderboardId, GPGConstants::leaderboard_8(*engine));
     // The clear time in whole milliseconds, the product taken in single precision and never rounded up.
     EXPECT_EQ(board->submitted[0].score, static_cast<std::int64_t>(std::floor(time * 1000.0F)));
     step(0.5);
@@ -134,8 +134,8 @@ TEST_F(ScreensFlow, LinksCarryThePlatformsQueries) {
         const auto& urls = platform->openedUrls();
         ASSERT_EQ(urls.size(), c.opened.size()) << platformName(c.kind);
         for (std::size_t i = 0; i < urls.size(); ++i) {
-            const std::string host = c.opened[i].rfind("/sp/", 0) == 0 ? AppConfig::current().franchiseSite
-                                                                       : AppConfig::current().publisherWeb;
+            const std::string host = c.opened[i].rfind("/sp/", 0) == 0 ? AppConfig::of(*engine).franchiseSite
+                                                                       : AppConfig::of(*engine).publisherWeb;
             EXPECT_EQ(urls[i], host + c.opened[i]);
         }
         EXPECT_TRUE(active("StartScene(Clone)"));
@@ -148,7 +148,7 @@ TEST_F(ScreensFlow, ContactMailIsPercentEncoded) {
     ASSERT_EQ(platform->openedUrls().size(), 1U);
     EXPECT_EQ(
         platform->openedUrls()[0],
-        "mailto:" + AppConfig::current().supportMail +
+        "mailto:" + AppConfig::of(*engine).supportMail +
             "?subject=%E3%83%89%E3%83%AD%E3%83%83%E3%83%97%E3%83%AB_Android_1.0.0"
             "&body=%E8%A1%A8%E7%A4%BA%E3%81%AB%E4%B8%8D%E5%85%B7%E5%90%88%E7%AD%89%E3%81%8C%E3%81%82%E3%82%8B"
             "%E5%A0%B4%E5%90%88%E3%81%AF%E3%80%81%E3%82%B9%E3%82%AF%E3%83%AA%E3%83%BC%E3%83%B3%E3%82%B7%E3%83"

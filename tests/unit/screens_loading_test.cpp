@@ -2,7 +2,7 @@
 // alert, which waits for the player.
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/SceneObject.h"
 
 #include <gtest/gtest.h>

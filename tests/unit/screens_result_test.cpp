@@ -78,7 +78,7 @@ TEST_F(ResultScreen, BestTimeOnlyWhenStrictlyBetter) {
             EXPECT_EQ(board->submitted[0].score, c.reported);
             // Each solo mode has a board of its own.
             EXPECT_EQ(board->submitted[0].leaderboardId,
-                      c.mode == 0 ? AppConfig::current().leaderboard_8 : AppConfig::current().leaderboard_16);
+                      c.mode == 0 ? AppConfig::of(*engine).leaderboard_8 : AppConfig::of(*engine).leaderboard_16);
         }
         const int best = c.shownBest;
         EXPECT_EQ(mng->BestDigs[0]->image, UiMng::bestNums[static_cast<std::size_t>(best % 10)]);
@@ -205,7 +205,7 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
         step(0.2);
         ASSERT_EQ(sheet->shared.size(), 1U) << platformName(c.kind);
         EXPECT_EQ(sheet->shared[0].imagePath, image);
-        EXPECT_EQ(sheet->shared[0].link, AppConfig::current().shareLink);
+        EXPECT_EQ(sheet->shared[0].link, AppConfig::of(*engine).shareLink);
         EXPECT_EQ(clipboard->texts, std::vector<std::string>{ResultMenu::shareMessage(0, 75.5F, 0, 0)});
         // The capture went to the same file the sheet is given (no renderer here, so it is only logged).
         EXPECT_EQ(logged("cannot capture " + image), !image.empty());

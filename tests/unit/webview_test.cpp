@@ -2,7 +2,7 @@
 #include "GameFixture.h"
 
 #include "platform/standins/DesktopWebView.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "publisher/MbWebViewMng.h"
 #include "publisher/Mibrac.h"
 #include "screens/LoadMng.h"
@@ -104,9 +104,9 @@ struct PageCase {
 };
 
 TEST(WebViewPage, AddressAndTitleByKindLanguageAndKids) {
-    const AppConfig saved = AppConfig::current();
-    AppConfig::edit().publisherServer = "https://info.test/";
-    AppConfig::edit().publisherWeb = "https://www.test";
+    AppConfig config;
+    config.publisherServer = "https://info.test/";
+    config.publisherWeb = "https://www.test";
     const PageCase cases[] = {
         {"help", false, true, "quibbet", "", "", "/appli/quibbet/help.php?Lang=En", false, "HELP"},
         {"help", true, false, "quibbet", "", "", "/appli/quibbet/help.php?Lang=Ja", false, "ヘルプ"},
@@ -125,7 +125,7 @@ TEST(WebViewPage, AddressAndTitleByKindLanguageAndKids) {
     for (const auto& c : cases) {
         std::string url;
         std::string title;
-        ASSERT_TRUE(MbWebViewMng::choosePage(c.kind, c.japanese, c.kids, c.path, c.page, c.title, url, title))
+        ASSERT_TRUE(MbWebViewMng::choosePage(config, c.kind, c.japanese, c.kids, c.path, c.page, c.title, url, title))
             << c.kind;
         EXPECT_EQ(url, std::string(c.web ? "https://www.test" : "https://info.test") + c.url)
             << c.kind << " ja=" << c.japanese << " kids=" << c.kids;
@@ -133,9 +133,8 @@ TEST(WebViewPage, AddressAndTitleByKindLanguageAndKids) {
     }
     std::string url = "unchanged";
     std::string title;
-    EXPECT_FALSE(MbWebViewMng::choosePage("settings", false, false, "quibbet", "", "", url, title));
+    EXPECT_FALSE(MbWebViewMng::choosePage(config, "settings", false, false, "quibbet", "", "", url, title));
     EXPECT_EQ(url, "unchanged");
-    AppConfig::edit() = saved;
 }
 
 TEST(WebViewPage, TitleOfAPage) {
@@ -153,7 +152,7 @@ TEST_F(WebViewTest, PrivacyButtonSlidesThePanelIn) {
     ASSERT_NE(view(), nullptr);
     EXPECT_TRUE(Mibrac::mng->canvas->activeInHierarchy());
     EXPECT_FLOAT_EQ(Mibrac::mng->BackgroundObj->image->color.a, 0.0F);
-    EXPECT_EQ(view()->url(), AppConfig::current().publisherWeb + "/appli/privacy/" +
+    EXPECT_EQ(view()->url(), AppConfig::of(*engine).publisherWeb + "/appli/privacy/" +
                                  (Mibrac::mng->KidsFlag ? "kids" : "") + "en/");
     EXPECT_EQ(screen->TitleText->text, "PRIVACY POLICY");
     EXPECT_FALSE(view()->visible());

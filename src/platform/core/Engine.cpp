@@ -1,7 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Audio.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Renderer.h"
 

@@ -58,7 +58,6 @@ class Engine {
     ImageLibrary& images() { return images_; }
     TemplateLibrary& templates() { return templates_; }
     ComponentRegistry& components() { return components_; }
-    nlohmann::json& config() { return config_; }
     [[nodiscard]] const std::string& contentDir() const { return contentDir_; }
 
     // Scans the pictures and loads every template; problems are appended to `errors`.
@@ -114,24 +113,15 @@ class Engine {
     // What a frame drawn now would show (the scene laid out as it stands, no frame run).
     [[nodiscard]] std::vector<DrawItem> currentDrawList();
 
-    // Optional platform services (share sheet, leaderboard, review, tracking, web view, ad SDKs), keyed by
-    // their interface type. The host installs them; tests install scripted ones. Null when not installed.
+    // Platform services (share sheet, leaderboard, review, tracking, web view, ad SDKs, wall clock) and the
+    // game's configuration, keyed by their type. The host and the app's composition install them before the
+    // first scene; tests install scripted ones. Null when not installed: the caller decides what "none" means.
     template <class T> void provide(std::shared_ptr<T> service) {
         servicesByType_[std::type_index(typeid(T))] = std::move(service);
     }
     template <class T> [[nodiscard]] T* service() const {
         const auto it = servicesByType_.find(std::type_index(typeid(T)));
         return it == servicesByType_.end() ? nullptr : static_cast<T*>(it->second.get());
-    }
-    // The installed service, or a `Default` made, installed and returned on first use.
-    template <class T, class Default> T& serviceOr() {
-        if (T* found = service<T>()) {
-            return *found;
-        }
-        auto made = std::make_shared<Default>();
-        T& ref = *made;
-        provide<T>(std::move(made));
-        return ref;
     }
 
   private:
@@ -149,7 +139,6 @@ class Engine {
     ImageLibrary images_;
     TemplateLibrary templates_;
     ComponentRegistry components_;
-    nlohmann::json config_ = nlohmann::json::object();
     std::string contentDir_;
     std::unique_ptr<Scene> scene_;
     std::vector<PointerEvent> pointer_;

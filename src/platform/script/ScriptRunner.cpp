@@ -1,7 +1,7 @@
 #include "platform/script/ScriptRunner.h"
 
 #include "platform/core/Engine.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Scene.h"
 #include "platform/services/SettingsStore.h"
 

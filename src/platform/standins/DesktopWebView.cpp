@@ -1,7 +1,7 @@
 #include "platform/standins/DesktopWebView.h"
 
 #include "platform/core/Engine.h"
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 

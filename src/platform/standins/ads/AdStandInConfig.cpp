@@ -1,16 +1,13 @@
+// Turning the configured "adStandIns" object into the ad stand-ins' options.
 #include "platform/standins/ads/AdStandInConfig.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace qb {
 
-AdStandInOptions adStandInOptionsOf(Engine& engine) {
+AdStandInOptions adStandInOptionsOf(const nlohmann::json& adStandIns) {
     std::vector<std::string> errors;
-    const nlohmann::json& config = engine.config();
-    const nlohmann::json doc =
-        config.is_object() && config.contains("adStandIns") ? config["adStandIns"] : nlohmann::json();
-    AdStandInOptions options = AdStandInOptions::fromJson(doc, "adStandIns", errors);
+    AdStandInOptions options = AdStandInOptions::fromJson(adStandIns, "adStandIns", errors);
     for (const auto& e : errors) {
         Log::error(e);
     }

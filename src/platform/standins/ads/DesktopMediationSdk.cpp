@@ -40,8 +40,8 @@ void DesktopMediationSdk::attach(Engine& engine) {
     }
     engine_ = &engine;
     queue_.wake = [this] { engine_->scene().requestFrames(); };
-    if (!explicitOptions_) {
-        options_ = adStandInOptionsOf(engine);
+    if (!explicitOptions_ && optionsSource_) {
+        options_ = adStandInOptionsOf(optionsSource_());
     }
     AdSdkHost& host = AdSdkHost::create(engine, "MediationSdkHost");
     host.onFrame = [this](float dt) { frame(dt); };

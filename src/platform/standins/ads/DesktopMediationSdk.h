@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/standins/ads/AdEventQueue.h"
-#include "platform/standins/ads/AdStandInOptions.h"
+#include "platform/standins/ads/AdStandInConfig.h"
 #include "platform/services/ads/MediationSdk.h"
 
 #include <string>
@@ -16,10 +16,12 @@ class SceneObject;
 // interstitial and rewarded video with a close button, scripted outcomes. It records every call.
 class DesktopMediationSdk final : public MediationSdk {
   public:
-    // Without options the stand-in reads them from the engine's "adStandIns" configuration when attached.
+    // Without options or a source, the stand-in behaves as the defaults say.
     DesktopMediationSdk() = default;
     explicit DesktopMediationSdk(AdStandInOptions options)
         : options_(std::move(options)), explicitOptions_(true) {}
+    // Reads the options from `source` when attached, so the run's configuration is the one in force then.
+    explicit DesktopMediationSdk(AdStandInOptionsSource source) : optionsSource_(std::move(source)) {}
 
     void attach(Engine& engine) override;
     void setMetaData(const std::string& key, const std::string& value) override;
@@ -58,6 +60,7 @@ class DesktopMediationSdk final : public MediationSdk {
     Engine* engine_ = nullptr;
     AdStandInOptions options_;
     bool explicitOptions_ = false;
+    AdStandInOptionsSource optionsSource_;
     MediationEvents events_;
     AdEventQueue queue_;
     bool initialised_ = false;

@@ -51,8 +51,8 @@ void DesktopMobileAds::attach(Engine& engine) {
     }
     engine_ = &engine;
     queue_.wake = [this] { engine_->scene().requestFrames(); };
-    if (!explicitOptions_) {
-        options_ = adStandInOptionsOf(engine);
+    if (!explicitOptions_ && optionsSource_) {
+        options_ = adStandInOptionsOf(optionsSource_());
     }
     AdSdkHost& host = AdSdkHost::create(engine, "MobileAdsHost");
     host.onFrame = [this](float dt) { frame(dt); };

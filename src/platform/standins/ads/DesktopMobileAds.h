@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/standins/ads/AdEventQueue.h"
-#include "platform/standins/ads/AdStandInOptions.h"
+#include "platform/standins/ads/AdStandInConfig.h"
 #include "platform/services/ads/MobileAdsSdk.h"
 
 #include <map>
@@ -21,6 +21,8 @@ class DesktopMobileAds final : public MobileAdsSdk {
     DesktopMobileAds() = default;
     explicit DesktopMobileAds(AdStandInOptions options)
         : options_(std::move(options)), explicitOptions_(true) {}
+    // Reads the options from `source` when attached, so the run's configuration is the one in force then.
+    explicit DesktopMobileAds(AdStandInOptionsSource source) : optionsSource_(std::move(source)) {}
 
     void attach(Engine& engine) override;
     void setRaiseAdEventsOnMainThread(bool onMainThread) override;
@@ -65,6 +67,7 @@ class DesktopMobileAds final : public MobileAdsSdk {
     Engine* engine_ = nullptr;
     AdStandInOptions options_;
     bool explicitOptions_ = false;
+    AdStandInOptionsSource optionsSource_;
     AdEventQueue queue_;
     bool permitted_ = false;
     bool initialised_ = false;

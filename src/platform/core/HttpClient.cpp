@@ -1,4 +1,4 @@
-#include "platform/services/HttpClient.h"
+#include "platform/core/HttpClient.h"
 
 namespace qb {
 

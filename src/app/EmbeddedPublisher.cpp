@@ -1,5 +1,5 @@
 // The built-in stand-in for the publisher's information server.
-#include "publisher/EmbeddedPublisher.h"
+#include "app/EmbeddedPublisher.h"
 
 #include "platform/core/Log.h"
 
