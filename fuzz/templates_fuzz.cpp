@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     std::vector<std::string> errors;
     // The pictures only: the game's own templates need the game's components, which are not registered here.
     w.engine->loadContent(QUIBBET_SOURCE_CONTENT, errors);
-    w.registry.add<Probe>("Probe");
+    w.registry.add<Probe>();
     return 0;
 }
 

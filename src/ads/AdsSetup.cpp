@@ -7,8 +7,8 @@
 namespace qb {
 
 void registerAdsComponents(ComponentRegistry& registry) {
-    registry.add<MediationAdMng>("MediationAdMng");
-    registry.add<AppOpenAdMng>("AppOpenAdMng");
+    registry.add<MediationAdMng>();
+    registry.add<AppOpenAdMng>();
 }
 
 void resetAdsStatics() {

@@ -21,14 +21,14 @@
 namespace qb {
 
 void registerGameComponents(ComponentRegistry& registry) {
-    registry.add<DataMng>("DataMng");
-    registry.add<UiMng>("UiMng");
-    registry.add<CmnMng>("CmnMng");
-    registry.add<GmMng>("GmMng");
-    registry.add<CardMng>("CardMng");
-    registry.add<GmMenu>("GmMenu");
-    registry.add<BoardFit>("BoardFit");
-    registry.add<ScreenFit>("ScreenFit");
+    registry.add<DataMng>();
+    registry.add<UiMng>();
+    registry.add<CmnMng>();
+    registry.add<GmMng>();
+    registry.add<CardMng>();
+    registry.add<GmMenu>();
+    registry.add<BoardFit>();
+    registry.add<ScreenFit>();
     registerScreensComponents(registry);
     registerPublisherComponents(registry);
     registerAdsComponents(registry);

@@ -33,9 +33,9 @@ template <class Service, class StandIn, class... Args> void provideIfMissing(Eng
 } // namespace
 
 void registerStandInComponents(ComponentRegistry& registry) {
-    registry.add<DesktopReviewDialog>("DesktopReviewDialog");
-    registry.add<DesktopReviewButton>("DesktopReviewButton");
-    registry.add<AdButton>("AdButton");
+    registry.add<DesktopReviewDialog>();
+    registry.add<DesktopReviewButton>();
+    registry.add<AdButton>();
 }
 
 void checkAdStandIns(const nlohmann::json& value, const std::string& where, std::vector<std::string>& errors) {

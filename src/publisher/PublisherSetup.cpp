@@ -10,11 +10,11 @@
 namespace qb {
 
 void registerPublisherComponents(ComponentRegistry& registry) {
-    registry.add<Mibrac>("Mibrac");
-    registry.add<MbAlertMenu>("MbAlertMenu");
-    registry.add<MbWebViewMng>("MbWebViewMng");
-    registry.add<MbWebViewMenu>("MbWebViewMenu");
-    registry.add<MbOpenSettings>("MbOpenSettings");
+    registry.add<Mibrac>();
+    registry.add<MbAlertMenu>();
+    registry.add<MbWebViewMng>();
+    registry.add<MbWebViewMenu>();
+    registry.add<MbOpenSettings>();
 }
 
 void resetPublisherStatics() {

@@ -15,15 +15,15 @@
 namespace qb {
 
 void registerScreensComponents(ComponentRegistry& registry) {
-    registry.add<LoadMng>("LoadMng");
-    registry.add<LoadMenu>("LoadMenu");
-    registry.add<StartMng>("StartMng");
-    registry.add<StartMenu>("StartMenu");
-    registry.add<ResultMng>("ResultMng");
-    registry.add<ResultMenu>("ResultMenu");
-    registry.add<HowtoMenu>("HowtoMenu");
-    registry.add<ClctMng>("ClctMng");
-    registry.add<ClctMenu>("ClctMenu");
+    registry.add<LoadMng>();
+    registry.add<LoadMenu>();
+    registry.add<StartMng>();
+    registry.add<StartMenu>();
+    registry.add<ResultMng>();
+    registry.add<ResultMenu>();
+    registry.add<HowtoMenu>();
+    registry.add<ClctMng>();
+    registry.add<ClctMenu>();
 }
 
 void resetScreensStatics() {

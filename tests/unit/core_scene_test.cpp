@@ -51,7 +51,7 @@ class SceneTest : public ::testing::Test {
         s.audio = &audio;
         engine = std::make_unique<Engine>(s, 1);
         engine->setScreenSize(720, 1280);
-        engine->components().add<Probe>("Probe");
+        engine->components().add<Probe>();
         engine->images().add("pic@2x", 200, 200); // one world unit square
     }
     void TearDown() override {

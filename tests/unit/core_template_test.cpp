@@ -36,7 +36,7 @@ class TemplateTest : public ::testing::Test {
         EngineServices s;
         s.settings = &store;
         engine = std::make_unique<Engine>(s, 1);
-        engine->components().add<Fielded>("Fielded");
+        engine->components().add<Fielded>();
         engine->images().add("ok@2x", 10, 10);
     }
     void TearDown() override { Log::setEcho(true); }

@@ -1,3 +1,4 @@
+// The component types that templates may name, each made by its type name.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -14,8 +15,10 @@ class ComponentRegistry {
   public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
-    template <class T> void add(const std::string& name) {
-        factories_[name] = [] { return std::make_unique<T>(); };
+    // Registers T under the name its typeName() gives, so the templates and the logs name it alike.
+    template <class T> void add() {
+        const T probe;
+        factories_[probe.typeName()] = [] { return std::make_unique<T>(); };
     }
     [[nodiscard]] std::unique_ptr<Component> create(const std::string& name) const;
     [[nodiscard]] bool has(const std::string& name) const { return factories_.contains(name); }
