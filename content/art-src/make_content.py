@@ -27,6 +27,8 @@ CONTENT = os.path.join(ROOT, "content")
 SVG_DIR = os.path.join(HERE, "svg")
 BUILD = os.path.join(ROOT, "build", "content")
 FULL_FONT = os.path.join(HERE, "fonts", "MTLmr3m.ttf")
+# The Latin face of the English pictures and texts, shipped whole (it is small).
+LATIN_FONT_DIR = os.path.join(CONTENT, "fonts", "latin")
 GAME_FONT = os.path.join(CONTENT, "fonts", "MTLmr3m.ttf")
 
 import style  # noqa: E402
@@ -38,8 +40,8 @@ def font_env():
     conf = os.path.join(conf_dir, "fonts.conf")
     with open(conf, "w") as f:
         f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>'
-                "<dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n" % (
-                    os.path.dirname(FULL_FONT), os.path.join(conf_dir, "cache")))
+                "<dir>%s</dir><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n" % (
+                    os.path.dirname(FULL_FONT), LATIN_FONT_DIR, os.path.join(conf_dir, "cache")))
     env = dict(os.environ)
     env["FONTCONFIG_FILE"] = conf
     env["SOURCE_DATE_EPOCH"] = "0"

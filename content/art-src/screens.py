@@ -21,8 +21,14 @@ VS_STEP = 40
 
 def logo(cx=240, top=0, k=1.0):
     kana = "クイベット"
-    body = text(240, 112, kana, 92, rim=WHITE, tspans=list(zip(kana, LOGO_COLOURS)), ls=-2)
-    body += text(240, 182, "Quibbet", 50, fill=WHITE, rim=WHITE, ink="#6b5bb5", edge=5)
+    if L(False, True):
+        # The name alone, large, in the kana's colours.
+        name = "Quibbet"
+        cols = LOGO_COLOURS + LOGO_COLOURS[:2]
+        body = text(240, 138, name, 104, rim=WHITE, tspans=list(zip(name, cols)), ls=0)
+    else:
+        body = text(240, 112, kana, 92, rim=WHITE, tspans=list(zip(kana, LOGO_COLOURS)), ls=-2)
+        body += text(240, 182, "Quibbet", 50, fill=WHITE, rim=WHITE, ink="#6b5bb5", edge=5)
     body += sparkle(28, 44, 16) + sparkle(458, 36, 12, WHITE) + sparkle(452, 150, 14)
     return g(body, "translate(%g %g) scale(%g) translate(-240 0)" % (cx, top, k)) if (cx, top, k) != (240, 0, 1.0) \
         else body
@@ -64,10 +70,10 @@ def board_solo():
     return (panel(560, 380) +
             rrect(tu - 3.5 * SOLO_TIME_STEP - 12, tv - 50, 4 * SOLO_TIME_STEP + 24, 100, 20, "#fff1f7", 0) +
             rrect(bu - 3.5 * SOLO_BEST_STEP - 12, bv - 32, 4 * SOLO_BEST_STEP + 24, 64, 16, "#fff6d6", 0) +
-            label_pill(28, tv, 140, "タイム", ui.C_RED) +
-            label_pill(28, bv, 140, "ベスト", ui.C_GOLD) +
-            text(500, tv + 32, "びょう", 22, fill=INK, edge=0.01, weight=0.04) +
-            text(488, bv + 14, "びょう", 20, fill=INK, edge=0.01, weight=0.04) +
+            label_pill(28, tv, 140, L("タイム", "Time"), ui.C_RED) +
+            label_pill(28, bv, 140, L("ベスト", "Best"), ui.C_GOLD) +
+            text(500, tv + 32, L("びょう", "sec"), 22, fill=INK, edge=0.01, weight=0.04) +
+            text(488, bv + 14, L("びょう", "sec"), 20, fill=INK, edge=0.01, weight=0.04) +
             '<path d="M40 210 L520 210" fill="none" stroke="#eadfcf" stroke-width="4" stroke-linecap="round" '
             'stroke-dasharray="0.1 12"/>')
 
@@ -86,21 +92,21 @@ def board_vs():
 
 def newrec():
     return (ui.pill(200, 90, ui.C_RED) + sparkle(22, 20, 16) + sparkle(182, 70, 14) +
-            text(100, 55, "しんきろく！", 24))
+            text(100, 55, L("しんきろく！", "New record!"), L(24, 25)))
 
 
 def sharing():
     return ('<rect x="3" y="3" width="214" height="64" rx="32" fill="#ffffff" fill-opacity="0.92"%s/>' % o(SW) +
             ui.share_icon(34, 35, 0.7)[:0] +
-            text(110, 44, "シェアちゅう…", 26, fill=INK, edge=0.01, weight=0.05))
+            text(110, 44, L("シェアちゅう…", "Sharing…"), 26, fill=INK, edge=0.01, weight=0.05))
 
 
 def head_solo():
-    return ribbon(480, 130, ui.C_RED, "クリア！", 62) + sparkle(240, 14, 13, WHITE)[:0]
+    return ribbon(480, 130, ui.C_RED, L("クリア！", "Clear!"), 62) + sparkle(240, 14, 13, WHITE)[:0]
 
 
 def head_vs():
-    return (ribbon(480, 130, ui.C_PURPLE, "けっか", 58) +
+    return (ribbon(480, 130, ui.C_PURPLE, L("けっか", "Result"), L(58, 54)) +
             chars.place_c(chars.tavi, 70, 70, 104) + chars.place_c(chars.tomu, 410, 70, 104))
 
 
@@ -132,12 +138,12 @@ def howto(n):
                 ui.text(150, 130, "1", 44, fill=WHITE, ink=INK) + ui.text(410, 130, "2", 44) +
                 '<path d="M384 258 L372 240 M414 250 L414 228 M444 258 L456 240" fill="none"%s/>' % o(5, "#ff6a3d") +
                 hand(412, 300, 1.6))
-        return base + body + caption(["カードを2まい", "めくろう"], 612)
+        return base + body + caption(L(["カードを2まい", "めくろう"], ["Turn over", "two cards"]), 612)
     if n == 1:
         body = (g(ui.crct_pair(), "translate(280 150) scale(0.74) translate(-150 -150)") +
                 card_at(cards.face(0), 66, 300, 1.3, -5) + card_at(cards.face(0), 364, 300, 1.3, 5) +
                 rrect(250, 356, 60, 14, 7, WHITE, SW) + rrect(250, 384, 60, 14, 7, WHITE, SW))
-        return base + body + caption(["おなじえなら", "ペア！"], 612)
+        return base + body + caption(L(["おなじえなら", "ペア！"], ["Same picture?", "It's a pair!"]), 612)
     grid = ""
     faces = [0, 1, 2, 4, 0, 1, 2, 4]
     order = [0, 2, 1, 3, 3, 0, 2, 1]
@@ -147,7 +153,8 @@ def howto(n):
             g(ui.trophy(0, 0, 1.0), "translate(280 408) scale(2.6)") +
             chars.place_c(chars.tavi, 96, 440, 170) + chars.place_c(chars.tomu, 464, 440, 170) +
             sparkle(200, 345, 16) + sparkle(360, 350, 12, WHITE))
-    return base + body + caption(["ぜんぶそろえたらクリア！", "ふたりでもあそべるよ"], 612, 36)
+    return base + body + caption(L(["ぜんぶそろえたらクリア！", "ふたりでもあそべるよ"],
+                                   ["Match them all to clear!", "Two can play, too!"]), 612, 36)
 
 
 # ---- collection, alerts, web ------------------------------------------------
@@ -165,7 +172,7 @@ def dot(on):
 
 
 def clct_title():
-    return ribbon(400, 90, ui.C_TEAL, "カードずかん", 34)
+    return ribbon(400, 90, ui.C_TEAL, L("カードずかん", "My cards"), L(34, 38))
 
 
 def alert_panel(h):
@@ -331,12 +338,40 @@ def bg_clct(n):
     return out
 
 
+# Pictures with words: each has an English twin under images/en/, which the game shows on a device whose
+# system language is not Japanese.
+WORDED = ["images/ui/btn_mode0@2x.png", "images/ui/btn_mode1@2x.png", "images/ui/btn_mode2@2x.png",
+          "images/ui/btn_back@2x.png", "images/ui/btn_share@2x.png", "images/ui/btn_start@2x.png",
+          "images/ui/btn_privacy@2x.png", "images/ui/btn_contact@2x.png", "images/ui/logo@2x.png",
+          "images/bg/title.png", "images/game/turn_tavi@2x.png", "images/game/turn_tomu@2x.png",
+          "images/result/head_solo@2x.png", "images/result/head_vs@2x.png", "images/result/board_solo@2x.png",
+          "images/result/newrec@2x.png", "images/result/sharing@2x.png", "images/howto/page_0@2x.png",
+          "images/howto/page_1@2x.png", "images/howto/page_2@2x.png", "images/clct/title@2x.png"]
+
+
+def english(items_with_bodies):
+    """The English twins of the pictures in WORDED, drawn by the same code with English captions."""
+    import style
+    out = []
+    style.LANG = "en"
+    try:
+        for rel, w, h, body in items_with_bodies:
+            if rel in WORDED:
+                reset_ids()
+                out.append(("images/en/" + rel[len("images/"):], w, h, svg(w, h, body())))
+    finally:
+        style.LANG = "ja"
+    return out
+
+
 def items():
     it = []
+    bodies = []
 
     def add(rel, w, h, body):
         reset_ids()
         it.append((rel, w, h, svg(w, h, body())))
+        bodies.append((rel, w, h, body))
 
     add("images/chara/tavi@2x.png", 130, 150, chars.tavi)
     add("images/chara/tomu@2x.png", 130, 150, chars.tomu)
@@ -351,8 +386,8 @@ def items():
     add("images/ui/sound_off_mark@2x.png", 104, 104, ui.sound_off_mark)
     add("images/ui/btn_share@2x.png", 220, 104, ui.share_button)
     add("images/ui/btn_start@2x.png", 360, 130, ui.start_button)
-    add("images/ui/btn_privacy@2x.png", 220, 96, lambda: ui.small_text_button("プライバシー"))
-    add("images/ui/btn_contact@2x.png", 220, 96, lambda: ui.small_text_button("おといあわせ"))
+    add("images/ui/btn_privacy@2x.png", 220, 96, lambda: ui.small_text_button(L("プライバシー", "Privacy")))
+    add("images/ui/btn_contact@2x.png", 220, 96, lambda: ui.small_text_button(L("おといあわせ", "Contact")))
     add("images/ui/btn_blank@2x.png", 240, 96, lambda: ui.blank(240, 96))
     add("images/ui/btn_blank_small@2x.png", 180, 88, lambda: ui.blank(180, 88))
     add("images/ui/logo@2x.png", 480, 200, logo)
@@ -388,4 +423,7 @@ def items():
     add("images/web/close@2x.png", 96, 96, close_btn)
     add("images/web/spinner@2x.png", 80, 80, spinner)
     add("images/icon/quibbet.png", 256, 256, icon)
-    return it
+    missing = [rel for rel in WORDED if rel not in {b[0] for b in bodies}]
+    if missing:
+        raise ValueError("no picture for %s" % missing)
+    return it + english(bodies)

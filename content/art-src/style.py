@@ -43,6 +43,18 @@ TOMU_DARK = "#2f86c2"
 SW = 3.5  # outline width of every shape (ref px)
 SW_FINE = 3.0  # outline inside small pictures (card faces)
 FONT = "MotoyaLMaru"
+# English captions: the rounded face's Latin letters are all one width, which reads like a typewriter; this
+# proportional rounded face (content/fonts/latin) sets them instead.
+LATIN_FONT = "Quicksand"
+LATIN_WEIGHT = "bold"
+
+# The language of the picture being drawn: "ja" for the layouts' own pictures, "en" for their English twins.
+LANG = "ja"
+
+
+def L(ja, en):
+    """The caption for the picture being drawn: Japanese, or English for an English twin."""
+    return en if LANG == "en" else ja
 
 _ids = [0]
 
@@ -89,8 +101,10 @@ def text(x, y, s, size, fill=WHITE, ink=INK, edge=None, rim=None, anchor="middle
     if edge is None:
         edge = max(3.0, size * 0.09)
     fat = size * weight
-    common = 'x="%g" y="%g" font-family="%s" font-size="%g" text-anchor="%s" letter-spacing="%g"' % (
-        x, y, FONT, size, anchor, ls)
+    face = 'font-family="%s"' % FONT if LANG != "en" else 'font-family="%s" font-weight="%s"' % (
+        LATIN_FONT, LATIN_WEIGHT)
+    common = 'x="%g" y="%g" %s font-size="%g" text-anchor="%s" letter-spacing="%g"' % (
+        x, y, face, size, anchor, ls)
 
     def content(colour_override=None):
         if tspans is None or colour_override is not None:

@@ -67,17 +67,17 @@ def mode_button(kind):
         for r in range(2):
             for c in range(4):
                 grid += mini_back(30 + c * 27, 30 + r * 34, 22, 28)
-        return body + grid + text(290, 86, "8まい", 58)
+        return body + grid + text(290, 86, L("8まい", "8 cards"), L(58, 54))
     if kind == 1:
         body = pill(w, h, C_GREEN, 40)
         grid = ""
         for r in range(4):
             for c in range(4):
                 grid += mini_back(34 + c * 24, 15 + r * 23, 19, 20, 2.2)
-        return body + grid + text(296, 86, "16まい", 58)
+        return body + grid + text(L(296, 290), 86, L("16まい", "16 cards"), L(58, 50))
     body = pill(w, h, C_PINK, 40)
     return (body + chars.place(chars.tavi, 16, 14, 94) + chars.place(chars.tomu, 84, 14, 94) +
-            text(298, 84, "ふたりで", 52))
+            text(L(298, 300), 84, L("ふたりで", "2 players"), L(52, 48)))
 
 
 def speaker(cx, cy, s=1.0, fill=WHITE):
@@ -136,7 +136,7 @@ def round_button(kind):
     if kind == "back":
         return (round_plate(C_ORANGE) +
                 path("M22 44 L44 24 L44 36 L76 36 Q82 36 82 44 Q82 52 76 52 L44 52 L44 64 Z", WHITE, SW) +
-                text(52, 88, "もどる", 17, edge=2.6))
+                text(52, 88, L("もどる", "BACK"), 17, edge=2.6))
     if kind in ("prev", "next"):
         a = path("M26 52 L52 24 L52 40 L76 40 Q82 40 82 46 L82 58 Q82 64 76 64 L52 64 L52 80 Z", WHITE, SW)
         if kind == "next":
@@ -158,12 +158,12 @@ def share_icon(cx, cy, s=1.0):
 
 
 def share_button():
-    return pill(220, 104, C_BLUE) + share_icon(56, 50) + text(136, 63, "シェア", 34)
+    return pill(220, 104, C_BLUE) + share_icon(56, 50) + text(136, 63, L("シェア", "Share"), 34)
 
 
 def start_button():
     return (pill(360, 130, C_RED) + path("M52 40 L84 60 L52 80 Z", WHITE, SW) +
-            text(206, 80, "スタート", 54))
+            text(206, 80, L("スタート", "Start"), L(54, 58)))
 
 
 def small_text_button(label):
@@ -196,7 +196,7 @@ def crct_miss():
 def turn_board(who):
     col = (TAVI, TAVI_DARK) if who == "tavi" else (TOMU, TOMU_DARK)
     fn = chars.tavi if who == "tavi" else chars.tomu
-    label = "タヴィのばん" if who == "tavi" else "トムのばん"
+    label = L("タヴィのばん", "Tavi's turn") if who == "tavi" else L("トムのばん", "Tomu's turn")
     face, dark = col
     return (pill(360, 90, (face, dark)) + circle(48, 45, 34, WHITE, SW) +
             chars.place_c(fn, 48, 46, 62) + text(206, 60, label, 38))
