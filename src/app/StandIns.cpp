@@ -38,7 +38,8 @@ void registerStandInComponents(ComponentRegistry& registry) {
     registry.add<AdButton>();
 }
 
-void checkAdStandIns(const nlohmann::json& value, const std::string& where, std::vector<std::string>& errors) {
+void checkAdStandIns(const nlohmann::json& value, const std::string& where,
+                     std::vector<std::string>& errors) {
     AdStandInOptions::fromJson(value, where, errors);
 }
 
@@ -46,8 +47,8 @@ void provideStandIns(Engine& engine) {
     const AppConfig& config = AppConfig::of(engine);
     provideIfMissing<WallClock, SystemWallClock>(engine);
     provideIfMissing<ShareSheet, DesktopShareSheet>(engine);
-    provideIfMissing<Leaderboard, DesktopLeaderboard>(engine,
-                                                      std::set<std::string>{config.leaderboard_8, config.leaderboard_16});
+    provideIfMissing<Leaderboard, DesktopLeaderboard>(
+        engine, std::set<std::string>{config.leaderboard_8, config.leaderboard_16});
     provideIfMissing<ReviewService, DesktopReviewService>(engine);
     provideIfMissing<TrackingService, DesktopTrackingService>(engine);
     provideIfMissing<WebViewFactory, DesktopWebViewFactory>(engine);

@@ -1,11 +1,12 @@
+// The desktop share sheet: a dialog that shows what would go out, and the message put on the clipboard.
 #include "platform/standins/DesktopShareSheet.h"
 
-#include "platform/services/Clipboard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ImageLibrary.h"
 #include "platform/core/Log.h"
-#include "platform/standins/OverlayCloseButton.h"
 #include "platform/core/Scene.h"
+#include "platform/services/Clipboard.h"
+#include "platform/standins/OverlayCloseButton.h"
 
 #include <filesystem>
 #include <memory>
@@ -45,27 +46,8 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
     if (SceneObject* old = scene.findQuiet(dialogName); old != nullptr) {
         scene.destroy(old);
     }
-    ImageLibrary& images = scene.engine().images();
-    SceneObject& root = scene.createObject(dialogName);
-    // A dimmed full-screen backdrop that also takes every tap meant for the game below.
-    root.size = Vec2{40.0F, 40.0F};
-    root.image = std::make_unique<ImageSlot>();
-    root.image->solid = true;
-    root.image->color = Color{0.1F, 0.07F, 0.15F, 0.55F};
-    root.image->sortOrder = dialogSort;
-    root.collider = std::make_unique<Collider>();
-    root.collider->size = root.size;
-    root.collider->sortOrder = dialogSort;
-
-    SceneObject& panel = scene.createObject("Panel", &root);
-    panel.image = std::make_unique<ImageSlot>();
-    panel.size = Vec2{5.6F, 6.4F};
-    if (images.has("alert/panel_tall@2x")) {
-        panel.image->image = images.find("alert/panel_tall@2x");
-    } else {
-        panel.image->solid = true;
-    }
-    panel.image->sortOrder = dialogSort + 1;
+    SceneObject& root = addBackdrop(scene);
+    SceneObject& panel = addPanel(scene, root);
 
     std::string picture = "No picture";
     int width = 0;
@@ -86,25 +68,62 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
     } else {
         addText(scene, panel, message, 1.6F, 0.27F, 1.3F);
         addText(scene, panel, link, 0.65F, 0.22F, 0.4F);
-        // A fresh id per share: the renderer caches pictures by id, and the next share rewrites the file.
-        auto shot = std::make_unique<Image>();
-        shot->name = "share/" + pictureName;
-        shot->path = imagePath;
-        shot->width = width;
-        shot->height = height;
-        shot->id = firstPictureId + static_cast<int>(pictures_.size());
-        SceneObject& thumb = scene.createObject("SharePicture", &panel);
-        thumb.localPosition = Vec3{0.0F, -0.25F, 0.0F};
-        const float k = 1.3F / shot->worldHeight(); // the same height whatever the screen
-        thumb.localScale = Vec3{k, k, 1.0F};
-        thumb.image = std::make_unique<ImageSlot>();
-        thumb.image->image = shot.get();
-        thumb.image->sortOrder = dialogSort + 2;
-        pictures_.push_back(std::move(shot));
+        addPicture(scene, panel, imagePath, pictureName, width, height);
         addText(scene, panel, picture, -1.15F, 0.2F, 0.35F);
         addText(scene, panel, note, -1.55F, 0.2F, 0.35F);
     }
+    addCloseButton(scene, panel, root);
+}
 
+SceneObject& DesktopShareSheet::addBackdrop(Scene& scene) {
+    // A dimmed full-screen backdrop that also takes every tap meant for the game below.
+    SceneObject& root = scene.createObject(dialogName);
+    root.size = Vec2{40.0F, 40.0F};
+    root.image = std::make_unique<ImageSlot>();
+    root.image->solid = true;
+    root.image->color = Color{0.1F, 0.07F, 0.15F, 0.55F};
+    root.image->sortOrder = dialogSort;
+    root.collider = std::make_unique<Collider>();
+    root.collider->size = root.size;
+    root.collider->sortOrder = dialogSort;
+    return root;
+}
+
+SceneObject& DesktopShareSheet::addPanel(Scene& scene, SceneObject& root) {
+    ImageLibrary& images = scene.engine().images();
+    SceneObject& panel = scene.createObject("Panel", &root);
+    panel.image = std::make_unique<ImageSlot>();
+    panel.size = Vec2{5.6F, 6.4F};
+    if (images.has("alert/panel_tall@2x")) {
+        panel.image->image = images.find("alert/panel_tall@2x");
+    } else {
+        panel.image->solid = true;
+    }
+    panel.image->sortOrder = dialogSort + 1;
+    return panel;
+}
+
+void DesktopShareSheet::addPicture(Scene& scene, SceneObject& panel, const std::string& imagePath,
+                                   const std::string& pictureName, int width, int height) {
+    // A fresh id per share: the renderer caches pictures by id, and the next share rewrites the file.
+    auto shot = std::make_unique<Image>();
+    shot->name = "share/" + pictureName;
+    shot->path = imagePath;
+    shot->width = width;
+    shot->height = height;
+    shot->id = firstPictureId + static_cast<int>(pictures_.size());
+    SceneObject& thumb = scene.createObject("SharePicture", &panel);
+    thumb.localPosition = Vec3{0.0F, -0.25F, 0.0F};
+    const float k = 1.3F / shot->worldHeight(); // the same height whatever the screen
+    thumb.localScale = Vec3{k, k, 1.0F};
+    thumb.image = std::make_unique<ImageSlot>();
+    thumb.image->image = shot.get();
+    thumb.image->sortOrder = dialogSort + 2;
+    pictures_.push_back(std::move(shot));
+}
+
+void DesktopShareSheet::addCloseButton(Scene& scene, SceneObject& panel, SceneObject& root) {
+    ImageLibrary& images = scene.engine().images();
     auto closeObj = std::make_unique<SceneObject>(scene, closeName);
     closeObj->localPosition = Vec3{0.0F, -2.35F, 0.0F};
     closeObj->size = Vec2{1.8F, 0.88F};

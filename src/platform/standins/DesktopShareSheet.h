@@ -1,3 +1,4 @@
+// The desktop stand-in of the phone's share sheet.
 #pragma once
 
 #include "platform/services/ShareSheet.h"
@@ -41,6 +42,11 @@ class DesktopShareSheet final : public ShareSheet {
 
     static SceneObject& addText(Scene& scene, SceneObject& parent, const std::string& text, float y,
                                 float size, float height);
+    static SceneObject& addBackdrop(Scene& scene);
+    static SceneObject& addPanel(Scene& scene, SceneObject& root);
+    void addPicture(Scene& scene, SceneObject& panel, const std::string& imagePath,
+                    const std::string& pictureName, int width, int height);
+    static void addCloseButton(Scene& scene, SceneObject& panel, SceneObject& root);
 };
 
 } // namespace qb
