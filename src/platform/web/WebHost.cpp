@@ -1,29 +1,20 @@
 #include "platform/web/WebHost.h"
 
-#include "match/CardMng.h"
-#include "match/GmMng.h"
-#include "platform/standins/InProcessHttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/standins/InProcessHttpClient.h"
 #include "platform/web/IframeWebViewFactory.h"
 #include "platform/web/LocalStorageSettingsStore.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebRenderer.h"
-#include "publisher/EmbeddedPublisher.h"
-#include "shell/AppConfig.h"
-#include "shell/CmnMng.h"
-#include "app/GameSetup.h"
 
 #include <emscripten.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace qb {
 
@@ -74,8 +65,6 @@ EM_JS(double, qb_page_test_seed, (), {
 });
 // clang-format on
 
-// A page served by the local development server may ask (?publisher=self) to query that same server;
-// only a loopback origin qualifies, so a link can never point a player's game at another server.
 // clang-format off
 EM_JS(char*, qb_page_local_publisher, (), {
     const params = new URLSearchParams(location.search);
@@ -108,12 +97,6 @@ EM_JS(void, qb_page_install_test_hooks, (), {
         _free(out);
         return found ? r : null;
     };
-    // The board: pairs found, cards open in this turn, whether a move is under way, and each card's name,
-    // face number, face up, tappable and CSS-pixel rectangle.
-    const board = function() {
-        const text = UTF8ToString(_qb_test_board());
-        return text ? JSON.parse(text) : null;
-    };
     const setting = function(key) {
         const p = _malloc(lengthBytesUTF8(key) + 1);
         stringToUTF8(key, p, lengthBytesUTF8(key) + 1);
@@ -123,7 +106,6 @@ EM_JS(void, qb_page_install_test_hooks, (), {
     };
     window.quibbetTest = {
         find : find,
-        board : board,
         setting : setting,
         frames : function() { return _qb_test_frames(); },
         idle : function() { return _qb_test_idle() !== 0; },
@@ -143,25 +125,6 @@ std::string takeString(char* p) {
 }
 
 WebHost* current = nullptr;
-
-void collectCards(const Scene& scene, const SceneObject& obj, float k, std::string& out, std::size_t first) {
-    if (!obj.activeSelf()) {
-        return;
-    }
-    if (const auto* card = obj.getComponent<CardMng>()) {
-        const PixelRect r = obj.collider ? scene.colliderRect(obj) : scene.screenRect(obj);
-        const bool tappable = obj.collider && obj.collider->enabled;
-        out += out.size() > first ? "," : "";
-        out += "{\"name\":" + nlohmann::json(obj.name).dump() + ",\"no\":" + std::to_string(card->No) +
-               ",\"faceUp\":" + (card->faceUp() ? "true" : "false") +
-               ",\"tappable\":" + (tappable ? "true" : "false") + ",\"x\":" + std::to_string(r.x / k) +
-               ",\"y\":" + std::to_string(r.y / k) + ",\"w\":" + std::to_string(r.w / k) +
-               ",\"h\":" + std::to_string(r.h / k) + "}";
-    }
-    for (const auto& child : obj.children()) {
-        collectCards(scene, *child, k, out, first);
-    }
-}
 
 } // namespace
 
@@ -185,22 +148,6 @@ EMSCRIPTEN_KEEPALIVE int qb_test_find(const char* name, float* out) {
     out[2] = r.w / k;
     out[3] = r.h / k;
     return 1;
-}
-
-// Test hook: the deal as the board shows it, as JSON; "" when the hooks are off.
-EMSCRIPTEN_KEEPALIVE const char* qb_test_board() {
-    static std::string text;
-    text.clear();
-    if (current == nullptr || !current->testHooks()) {
-        return "";
-    }
-    Scene& scene = current->engine().scene();
-    text = "{\"found\":" + std::to_string(GmMng::FindCnt) + ",\"open\":" + std::to_string(GmMng::OpenCnt) +
-           ",\"busy\":" + (CmnMng::processFlag ? "true" : "false") + ",\"cards\":[";
-    const std::size_t first = text.size();
-    collectCards(scene, scene.root(), current->pixelRatio(), text, first);
-    text += "]}";
-    return text.c_str();
 }
 
 // Test hook: a number from the settings as the game reads them.
@@ -228,28 +175,7 @@ EMSCRIPTEN_KEEPALIVE double qb_test_frames() {
 } // extern "C"
 
 WebHost::WebHost() {
-    const int flags = qb_page_test_flags();
-    testHooks_ = (flags & 1) != 0;
-    settings_ = std::make_unique<LocalStorageSettingsStore>();
-    audio_ = std::make_unique<WebAudio>();
-    platform_ = std::make_unique<WebPlatform>(WebPlatform::describe());
-    renderer_ = std::make_unique<WebRenderer>(canvasSelector);
-    if ((flags & 2) == 0) {
-        network_ = std::make_unique<WebHttpClient>();
-        // With no publisher address configured, the start-up queries are answered inside the page.
-        http_ =
-            std::make_unique<InProcessHttpClient>(EmbeddedPublisher::responder(contentDir), network_.get());
-    }
-    EngineServices services;
-    services.settings = settings_.get();
-    services.audio = audio_.get();
-    services.platform = platform_.get();
-    services.renderer = renderer_.get();
-    services.http = http_.get();
-    const double seed = qb_page_test_seed();
-    engine_ = std::make_unique<Engine>(services, seed >= 0.0 ? static_cast<std::uint64_t>(seed)
-                                                             : Random::entropySeed());
-    engine_->provide<WebViewFactory>(std::make_shared<IframeWebViewFactory>());
+    testHooks_ = (qb_page_test_flags() & 1) != 0;
     current = this;
 }
 
@@ -259,28 +185,39 @@ WebHost::~WebHost() {
     }
 }
 
-bool WebHost::start(std::string& error) {
-    fit();
-    registerGameComponents(engine_->components());
-    std::vector<std::string> errors;
-    const bool loaded = engine_->loadContent(contentDir, errors);
-    if (!loaded || !prepareGame(*engine_, "", errors)) {
-        error = "the packaged content has problems:";
-        for (const auto& e : errors) {
-            error += "\n  " + e;
+std::string WebHost::localPublisher() {
+    return takeString(qb_page_local_publisher());
+}
+
+void WebHost::init() {
+    const int flags = qb_page_test_flags();
+    settings_ = std::make_unique<LocalStorageSettingsStore>();
+    audio_ = std::make_unique<WebAudio>();
+    platform_ = std::make_unique<WebPlatform>(WebPlatform::describe());
+    renderer_ = std::make_unique<WebRenderer>(canvasSelector);
+    if ((flags & 2) == 0) {
+        network_ = std::make_unique<WebHttpClient>();
+        if (inProcess_) {
+            http_ = std::make_unique<InProcessHttpClient>(inProcess_, network_.get());
         }
-        return false;
     }
-    const std::string local = takeString(qb_page_local_publisher());
-    if (!local.empty()) {
-        // The development server serves both the information queries and the web pages.
-        AppConfig::edit().publisherServer = local;
-        AppConfig::edit().publisherWeb = local;
+    EngineServices services;
+    services.settings = settings_.get();
+    services.audio = audio_.get();
+    services.platform = platform_.get();
+    services.renderer = renderer_.get();
+    services.http = http_ ? http_.get() : network_.get();
+    const double seed = qb_page_test_seed();
+    engine_ = std::make_unique<Engine>(services, seed >= 0.0 ? static_cast<std::uint64_t>(seed)
+                                                             : Random::entropySeed());
+    engine_->provide<WebViewFactory>(std::make_shared<IframeWebViewFactory>());
+    fit();
+    if (testHooks_) {
+        qb_page_install_test_hooks();
     }
-    if (engine_->instantiate("Main") == nullptr) {
-        error = "the content has no first scene (template \"Main\")";
-        return false;
-    }
+}
+
+void WebHost::run() {
     const char* target = canvasSelector;
     emscripten_set_touchstart_callback(target, this, EM_TRUE, &WebHost::onTouch);
     emscripten_set_touchend_callback(target, this, EM_TRUE, &WebHost::onTouch);
@@ -291,14 +228,7 @@ bool WebHost::start(std::string& error) {
     emscripten_set_mouseleave_callback(target, this, EM_TRUE, &WebHost::onMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &WebHost::onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebHost::onVisibility);
-    if (testHooks_) {
-        qb_page_install_test_hooks();
-    }
     qb_page_state("running");
-    return true;
-}
-
-void WebHost::run() {
     lastFrame_ = emscripten_get_now();
     // 0 fps: every animation frame of the browser.
     emscripten_set_main_loop_arg(&WebHost::frameThunk, this, 0, EM_FALSE);

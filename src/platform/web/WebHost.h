@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/core/Engine.h"
+#include "platform/standins/InProcessHttpClient.h"
 
 #include <emscripten/html5.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace qb {
 
@@ -17,7 +19,7 @@ class WebRenderer;
 
 // The page's host: builds the engine on the browser's services, sizes the canvas to the viewport at the
 // device's pixel ratio, feeds it touches and clicks, runs a frame per animation frame and pauses while the
-// page is hidden.
+// page is hidden. What runs in it (the components, the content, the first scene) the app composes.
 class WebHost {
   public:
     static constexpr const char* canvasSelector = "#screen";
@@ -30,12 +32,20 @@ class WebHost {
     WebHost(WebHost&&) = delete;
     WebHost& operator=(WebHost&&) = delete;
 
-    // Loads the content and creates the first scene; on failure `error` says why.
-    bool start(std::string& error);
-    // Hands the frame loop to the browser; returns at once.
-    void run();
-
+    // Before init(): the requests this responder answers are served inside the page, the others by the
+    // network client.
+    void setInProcessAnswers(InProcessHttpClient::Responder responder) { inProcess_ = std::move(responder); }
+    // The browser's services and the engine on them, with the canvas fitted to the page.
+    void init();
     Engine& engine() { return *engine_; }
+    // The origin of a page served by the local development server that asked (?publisher=self) to query
+    // that same server; "" otherwise. Only a loopback origin qualifies, so a link can never point a
+    // player's game at another server.
+    [[nodiscard]] static std::string localPublisher();
+
+    // Once the app has created the first scene: takes input, installs the test hooks when asked, and hands
+    // the frame loop to the browser; returns at once.
+    void run();
     // The test hook's view of the screen: device pixels per CSS pixel.
     [[nodiscard]] float pixelRatio() const { return pixelRatio_; }
     [[nodiscard]] bool testHooks() const { return testHooks_; }
@@ -63,7 +73,8 @@ class WebHost {
     std::unique_ptr<WebPlatform> platform_;
     std::unique_ptr<WebRenderer> renderer_;
     std::unique_ptr<WebHttpClient> network_;
-    std::unique_ptr<HttpClient> http_; // the built-in publisher stand-in, in front of the network
+    std::unique_ptr<HttpClient> http_; // the in-process answers, in front of the network
+    InProcessHttpClient::Responder inProcess_;
     std::unique_ptr<Engine> engine_;
     bool testHooks_ = false;
     int width_ = 0;
