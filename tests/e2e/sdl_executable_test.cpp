@@ -1,5 +1,7 @@
 // The real executable, run as a person or CI would: options, exit codes, screenshots, sound fallback.
 #include "PublisherServerProcess.h"
+#include "ShellRun.h"
+#include "TempFolder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -23,54 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
+using RunResult = qb::test::ShellRun;
 
 RunResult runExe(const std::string& envPrefix, const std::string& args) {
-    const std::string cmd = envPrefix + " '" + std::string(QUIBBET_EXE) + "' " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr) {
-        return r;
-    }
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) {
-        r.output.append(buf.data(), n);
-    }
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunResult::of(envPrefix + " '" + std::string(QUIBBET_EXE) + "' " + args);
 }
 
-class Executable : public ::testing::Test {
+class Executable : public qb::test::TempFolderTest {
   protected:
-    // A folder of this test's own: tests run in parallel, and other checkouts share the system's temp folder.
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quibbet-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
-        dir = pattern;
-    }
-    // A failed test leaves its folder for a look at the files.
-    void TearDown() override {
-        if (HasFailure()) {
-            std::cerr << "files kept in " << dir << "\n";
-        } else if (!dir.empty()) {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    }
-    [[nodiscard]] std::string script(const std::string& text) const {
-        const fs::path p = dir / "steps.qs";
-        std::ofstream(p) << text;
-        return p.string();
-    }
+    [[nodiscard]] std::string script(const std::string& text) const { return write("steps.qs", text); }
     [[nodiscard]] std::string headless(const std::string& extra) const {
         return "--headless --seed 3 --data-dir '" + (dir / "data").string() + "' " + extra;
     }
-    fs::path dir;
 };
 
 TEST_F(Executable, BadOptionsPrintTheUsageAndExitTwo) {

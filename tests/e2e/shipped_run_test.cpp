@@ -1,6 +1,7 @@
 // The executable as it ships, run as a person would: it plays with no server named, refuses a display it
 // cannot show a window on, puts the share message on the desktop's clipboard, and refuses bad input.
 #include "ShellRun.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,27 +34,9 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
-class ShippedRun : public ::testing::Test {
+class ShippedRun : public qb::test::TempFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quibbet-shipped-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
-        dir = pattern;
-    }
-    // A failed test leaves its folder for a look at the files.
-    void TearDown() override {
-        if (HasFailure()) {
-            std::cerr << "files kept in " << dir << "\n";
-        } else if (!dir.empty()) {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    }
-    [[nodiscard]] std::string write(const std::string& name, const std::string& text) const {
-        const fs::path p = dir / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
+    ShippedRun() : TempFolderTest("quibbet-shipped") {}
     [[nodiscard]] std::string read(const std::string& name) const {
         std::ifstream in(dir / name);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -63,7 +46,6 @@ class ShippedRun : public ::testing::Test {
         return "'" + std::string(QUIBBET_EXE) + "' --seed 3 --data-dir '" + (dir / "data").string() + "' " +
                args;
     }
-    fs::path dir;
 };
 
 TEST_F(ShippedRun, WithNoPublisherNamedTheStartUpReachesTheStartMenuAndSaysWhoAnswered) {

@@ -1,6 +1,7 @@
 // The real executable meeting bad content and a data folder SQLite cannot use: it says so, naming what is
 // wrong, and never aborts.
 #include "ShellRun.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +22,9 @@ qb::test::ShellRun runExe(const std::string& args) {
     return qb::test::ShellRun::of("'" + std::string(QUIBBET_EXE) + "' " + args);
 }
 
-class StartupProblems : public ::testing::Test {
+class StartupProblems : public qb::test::TempFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quibbet-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
-        dir = pattern;
-    }
-    void TearDown() override {
-        if (HasFailure()) {
-            std::cerr << "files kept in " << dir << "\n";
-        } else if (!dir.empty()) {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    }
-    [[nodiscard]] std::string script(const std::string& text) const {
-        const fs::path p = dir / "steps.qs";
-        std::ofstream(p) << text;
-        return p.string();
-    }
-    fs::path dir;
+    [[nodiscard]] std::string script(const std::string& text) const { return write("steps.qs", text); }
 };
 
 TEST_F(StartupProblems, TemplateNumbersOutOfRangeAreNamedAndExitTwo) {

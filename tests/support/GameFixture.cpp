@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "TempFolder.h"
+
 #include "app/GameSetup.h"
 
 #include <cstdlib>
@@ -12,10 +14,8 @@ namespace qb::test {
 void GameFixture::SetUp() {
     Log::setEcho(false);
     resetGameStatics();
-    // A folder of this test's own: tests run in parallel, and other checkouts share the system's temp folder.
-    std::string pattern = (std::filesystem::temp_directory_path() / "quibbet-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
-    tempDir = pattern;
+    tempDir = makeTempFolder("quibbet-test").string();
+    ASSERT_FALSE(tempDir.empty()) << "cannot make a temporary folder";
     info.persistentDataPath = tempDir + "/data";
     info.temporaryCachePath = tempDir + "/cache";
 }
