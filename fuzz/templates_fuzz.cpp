@@ -1,6 +1,7 @@
 // Screen templates: any bytes as up to four templates that may nest each other, loaded against the real
 // pictures and a probe component with a field of every kind; a template that loads is created in a scene,
 // run for a frame and destroyed. Nothing may crash, and a template that loads must create its objects.
+#include "BareEngine.h"
 #include "FuzzApp.h"
 #include "FuzzInput.h"
 
@@ -8,7 +9,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
 #include "platform/core/Log.h"
-#include "platform/core/NullAudio.h"
 #include "platform/core/TemplateLibrary.h"
 
 #include <cstdint>
@@ -70,10 +70,7 @@ class Probe final : public Component {
 };
 
 struct World {
-    MemorySettingsStore settings;
-    NullAudio audio;
-    Platform platform{PlatformInfo{}};
-    std::unique_ptr<Engine> engine;
+    fuzz::BareEngine bare;
     ComponentRegistry registry;
 };
 
@@ -89,22 +86,17 @@ World& world() {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     Log::setEcho(false);
     World& w = world();
-    EngineServices services;
-    services.settings = &w.settings;
-    services.audio = &w.audio;
-    services.platform = &w.platform;
-    w.engine = std::make_unique<Engine>(services, 1);
-    w.engine->setScreenSize(720, 1280);
+    w.bare.engine->setScreenSize(720, 1280);
     std::vector<std::string> errors;
     // The pictures only: the game's own templates need the game's components, which are not registered here.
-    w.engine->loadContent(QUIBBET_SOURCE_CONTENT, errors);
+    w.bare.engine->loadContent(QUIBBET_SOURCE_CONTENT, errors);
     w.registry.add<Probe>();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     World& w = world();
-    Engine& engine = *w.engine;
+    Engine& engine = *w.bare.engine;
     const auto parts = fuzz::FuzzInput(data, size).split(std::string_view("\0|", 2), 4);
     TemplateLibrary library;
     std::vector<const Template*> loaded;
