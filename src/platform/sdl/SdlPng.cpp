@@ -38,27 +38,43 @@ png_bytepp rowPointers(void* pixels, int pitch, int height) {
     return rows;
 }
 
-// The decoding itself, with no object of its own that a jump out of libpng would skip destroying; what
-// must be freed is handed back through the pointers.
-bool decode(std::FILE* file, SDL_Renderer* renderer, SDL_Texture** texture, png_bytepp* rows,
-            Failure& failure) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
+// A reader and its info, both or neither; on failure `failure` says why.
+bool createReader(Failure& failure, png_structp* png, png_infop* info) {
+    *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
+    *info = *png != nullptr ? png_create_info_struct(*png) : nullptr;
+    if (*info == nullptr) {
+        png_destroy_read_struct(png, nullptr, nullptr);
         std::snprintf(failure.text.data(), failure.text.size(), "out of memory");
         return false;
     }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
+    return true;
+}
+
+// Reads from `file`, without checking sums: the game's own pictures, whose check sums are not worth a
+// fifth of the decoding.
+void startReading(png_structp png, std::FILE* file) {
     png_init_io(png, file);
-    // The game's own pictures: their check sums are not worth a fifth of the decoding.
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
 #ifdef PNG_IGNORE_ADLER32
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
+}
+
+// The decoding itself, with no object of its own that a jump out of libpng would skip destroying; what
+// must be freed is handed back through the pointers.
+bool decode(std::FILE* file, SDL_Renderer* renderer, SDL_Texture** texture, png_bytepp* rows,
+            Failure& failure) {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!createReader(failure, &png, &info)) {
+        return false;
+    }
+    // Here, not in a helper: libpng's errors jump back to the frame that set the jump.
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    startReading(png, file);
     png_read_info(png, info);
     const auto width = static_cast<int>(png_get_image_width(png, info));
     const auto height = static_cast<int>(png_get_image_height(png, info));
@@ -223,22 +239,17 @@ struct RowFeed {
 
 bool decodeStretched(std::FILE* file, SDL_Renderer* renderer, int width, int height, const SDL_Rect& part,
                      bool scanAll, SDL_Texture** texture, Uint8** scratch, bool* opaque, Failure& failure) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        std::snprintf(failure.text.data(), failure.text.size(), "out of memory");
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!createReader(failure, &png, &info)) {
         return false;
     }
+    // Here, not in a helper: libpng's errors jump back to the frame that set the jump.
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_init_io(png, file);
-    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-#ifdef PNG_IGNORE_ADLER32
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
+    startReading(png, file);
     png_read_info(png, info);
     if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
         png_destroy_read_struct(&png, &info, nullptr);
