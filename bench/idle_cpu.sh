@@ -20,17 +20,11 @@ done
 rm -rf "$work"
 mkdir -p "$work"
 work="$(readlink -f "$work")"
-"$server" --port 0 --scenario normal >"$work/server.log" 2>&1 &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null || true' EXIT
-url=""
-for _ in $(seq 1 600); do
-    url="$(sed -n 's|^listening on \(http://127\.0\.0\.1:[0-9][0-9]*\).*|\1|p' "$work/server.log" | head -n1)"
-    [ -n "$url" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$url" ] || { echo "the publisher server did not start" >&2; exit 1; }
+# shellcheck source=scripts/lib-publisher-server.sh
+. "$(dirname "$0")/../scripts/lib-publisher-server.sh"
+trap 'kill "${QUIBBET_SERVER_PID:-}" 2>/dev/null || true' EXIT
+quibbet_start_publisher_server "$server" "$work/server.log" || exit 1
+url="$QUIBBET_SERVER_URL"
 
 # A 900x1500 virtual screen holds the default 720x1280 phone screen at its own size, so the points below
 # (device pixels of the start menu's and the boards' buttons) are window points.

@@ -17,24 +17,11 @@ mkdir -p "$out"
 options="$(sed -n 's/^# options:[[:space:]]*//p' "$script" | tr '\n' ' ')"
 options="${options//@E2E_DIR@/$(cd "$(dirname "$script")" && pwd)}"
 scenario="$(sed -n 's/^# scenario:[[:space:]]*//p' "$script" | head -n1)"
-# The log exists before the server starts: the background process may open it only after the first look.
-: >"$out/server.log"
-"$server" --port 0 --scenario "${scenario:-normal}" >>"$out/server.log" 2>&1 &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null || true' EXIT
-# A busy machine may take a while to start the server: up to a minute, ended early if the server exits.
-url=""
-for _ in $(seq 1 600); do
-    url="$(sed -n 's|^listening on \(http://127\.0\.0\.1:[0-9][0-9]*\).*|\1|p' "$out/server.log" | head -n1)"
-    [ -n "$url" ] && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$url" ]; then
-    echo "the publisher server did not start:" >&2
-    cat "$out/server.log" >&2
-    exit 1
-fi
+# shellcheck source=scripts/lib-publisher-server.sh
+. "$(dirname "$0")/../../scripts/lib-publisher-server.sh"
+trap 'kill "${QUIBBET_SERVER_PID:-}" 2>/dev/null || true' EXIT
+quibbet_start_publisher_server "$server" "$out/server.log" "${scenario:-normal}" || exit 1
+url="$QUIBBET_SERVER_URL"
 cd "$out"
 # shellcheck disable=SC2086
 "$exe" --headless --data-dir "$out/data" --seed 7 --publisher-url "$url" $options --script "$script"
