@@ -139,6 +139,29 @@ const Image* TemplateBinder::image(const char* name, const nlohmann::json& ref) 
     return images_.find(img);
 }
 
+ImageSlot* TemplateBinder::slotOf(const char* name, const nlohmann::json& ref) {
+    SceneObject* o = object(name, ref);
+    ImageSlot* slot = o != nullptr ? o->image.get() : nullptr;
+    if (o != nullptr && slot == nullptr) {
+        fail(name, "node has no image slot");
+    }
+    return slot;
+}
+
+template <class T, class Each>
+void TemplateBinder::listField(const char* name, const char* expected, std::vector<T>& value, Each each) {
+    if (const auto* j = take(name)) {
+        if (!j->is_array()) {
+            fail(name, std::string("expected a list of ") + expected);
+            return;
+        }
+        value.clear();
+        for (const auto& e : *j) {
+            value.push_back(each(e));
+        }
+    }
+}
+
 void TemplateBinder::field(const char* name, SceneObject*& value) {
     if (const auto* j = take(name)) {
         value = object(name, *j);
@@ -146,16 +169,7 @@ void TemplateBinder::field(const char* name, SceneObject*& value) {
 }
 
 void TemplateBinder::field(const char* name, std::vector<SceneObject*>& value) {
-    if (const auto* j = take(name)) {
-        if (!j->is_array()) {
-            fail(name, "expected a list of node paths");
-            return;
-        }
-        value.clear();
-        for (const auto& e : *j) {
-            value.push_back(object(name, e));
-        }
-    }
+    listField(name, "node paths", value, [&](const nlohmann::json& e) { return object(name, e); });
 }
 
 void TemplateBinder::field(const char* name, const Image*& value) {
@@ -165,16 +179,7 @@ void TemplateBinder::field(const char* name, const Image*& value) {
 }
 
 void TemplateBinder::field(const char* name, std::vector<const Image*>& value) {
-    if (const auto* j = take(name)) {
-        if (!j->is_array()) {
-            fail(name, "expected a list of image names");
-            return;
-        }
-        value.clear();
-        for (const auto& e : *j) {
-            value.push_back(image(name, e));
-        }
-    }
+    listField(name, "image names", value, [&](const nlohmann::json& e) { return image(name, e); });
 }
 
 void TemplateBinder::field(const char* name, const Template*& value) {
@@ -193,32 +198,15 @@ void TemplateBinder::field(const char* name, const Template*& value) {
 
 void TemplateBinder::field(const char* name, ImageSlot*& value) {
     if (const auto* j = take(name)) {
-        SceneObject* o = object(name, *j);
-        if (o != nullptr) {
-            value = o->image.get();
-            if (value == nullptr) {
-                fail(name, "node has no image slot");
-            }
+        // A node that is not there leaves the field as it was.
+        if (object(name, *j) != nullptr) {
+            value = slotOf(name, *j);
         }
     }
 }
 
 void TemplateBinder::field(const char* name, std::vector<ImageSlot*>& value) {
-    if (const auto* j = take(name)) {
-        if (!j->is_array()) {
-            fail(name, "expected a list of node paths");
-            return;
-        }
-        value.clear();
-        for (const auto& e : *j) {
-            SceneObject* o = object(name, e);
-            ImageSlot* slot = o != nullptr ? o->image.get() : nullptr;
-            if (o != nullptr && slot == nullptr) {
-                fail(name, "node has no image slot");
-            }
-            value.push_back(slot);
-        }
-    }
+    listField(name, "node paths", value, [&](const nlohmann::json& e) { return slotOf(name, e); });
 }
 
 void TemplateBinder::field(const char* name, TextElement*& value) {

@@ -49,6 +49,11 @@ class TemplateBinder final : public FieldBinder {
     void fail(const char* name, const std::string& what);
     SceneObject* object(const char* name, const nlohmann::json& ref);
     const Image* image(const char* name, const nlohmann::json& ref);
+    // The image slot or text of the node at `ref`; a node without one is named in the errors.
+    ImageSlot* slotOf(const char* name, const nlohmann::json& ref);
+    // Fills `value` with one `each(entry)` per entry of the list `name`; `expected` names a list's entries.
+    template <class T, class Each>
+    void listField(const char* name, const char* expected, std::vector<T>& value, Each each);
 
     const nlohmann::json& fields_;
     const ImageLibrary& images_;
