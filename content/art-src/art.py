@@ -16,4 +16,5 @@ def card_items():
 def all_items():
     items = card_items()
     import screens
-    return items + screens.items()
+    import feedback
+    return items + screens.items() + feedback.items()

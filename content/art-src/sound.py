@@ -202,7 +202,51 @@ def jingle():
     return t.buf
 
 
-SOUNDS = [("bgm", bgm, 2), ("flip", flip, 4), ("jingle", jingle, 4), ("tap", tap, 4)]
+def pair():
+    """Two bright notes going up and a twinkle: found it."""
+    t = Track(0.9)
+    t.add(0.0, mallet(midi_hz(79), 0.5, 0.5, decay=5.0))
+    t.add(0.11, mallet(midi_hz(84), 0.75, 0.55, decay=4.0))
+    for k, m in enumerate((96, 100, 103)):
+        t.add(0.22 + 0.06 * k, mallet(midi_hz(m), 0.4, 0.1, decay=8.0))
+    normalise(t.buf, peak_db=-6.0)
+    return t.buf
+
+
+def miss():
+    """A soft, round "boop-boop" going down: not this time, no alarm."""
+    t = Track(0.6)
+    for s, f0, f1 in ((0.0, 392.0, 370.0), (0.2, 330.0, 294.0)):
+        n = int(0.22 * SR)
+        ph = 0.0
+        out = []
+        for k in range(n):
+            f = f0 + (f1 - f0) * k / n
+            ph += 2 * math.pi * f / SR
+            env = min(1.0, k / (0.01 * SR)) * math.exp(-k / (0.07 * SR))
+            out.append(env * (math.sin(ph) + 0.25 * math.sin(2 * ph)))
+        t.add(s, out)
+    normalise(t.buf, peak_db=-9.0)
+    return t.buf
+
+
+def clear():
+    """A run of twinkles up the scale over the clear's hopping cards."""
+    t = Track(1.8)
+    for k, m in enumerate((72, 76, 79, 84, 88, 91, 96)):
+        t.add(0.09 * k, mallet(midi_hz(m), 0.8, 0.32, decay=4.5))
+    for m in (72, 76, 79, 84):
+        t.add(0.7, mallet(midi_hz(m), 1.1, 0.16, decay=2.4))
+    n = len(t.buf)
+    for k in range(int(0.3 * SR)):
+        t.buf[n - 1 - k] *= k / (0.3 * SR)
+    normalise(t.buf, peak_db=-6.0)
+    return t.buf
+
+
+# New sounds go at the end: the position sets each file's stream serial.
+SOUNDS = [("bgm", bgm, 2), ("flip", flip, 4), ("jingle", jingle, 4), ("tap", tap, 4), ("pair", pair, 4),
+          ("miss", miss, 4), ("clear", clear, 4)]
 
 
 def make_all(out_dir, wav_dir, filt=""):
