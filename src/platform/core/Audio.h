@@ -1,3 +1,4 @@
+// The sound output interface the engine plays through; voices are handles, and a stale one is ignored.
 #pragma once
 
 #include <string>

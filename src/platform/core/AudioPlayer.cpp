@@ -1,3 +1,4 @@
+// How an object's audio player loads its clip, restarts it on each play and keeps its volume between 0 and 1.
 #include "platform/core/AudioPlayer.h"
 
 #include "platform/core/Audio.h"

@@ -1,3 +1,4 @@
+// An object's audio player: one clip, its volume and whether it loops.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The orthographic camera that maps world units to screen pixels and back.
 #pragma once
 
 #include "platform/core/Math.h"

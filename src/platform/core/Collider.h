@@ -1,3 +1,4 @@
+// An object's tap area, in its local units.
 #pragma once
 
 #include "platform/core/Math.h"

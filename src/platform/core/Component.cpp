@@ -1,3 +1,4 @@
+// What a component reaches through its object: its scene, engine, enabling, routines and tweens.
 #include "platform/core/Component.h"
 
 #include "platform/core/Scene.h"

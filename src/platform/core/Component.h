@@ -1,3 +1,4 @@
+// The base of every component: its lifecycle, template fields, named operations and routines.
 #pragma once
 
 #include "platform/core/Routine.h"

@@ -1,3 +1,4 @@
+// Making a component from its type name.
 #include "platform/core/ComponentRegistry.h"
 
 namespace qb {

@@ -1,3 +1,4 @@
+// How a content file's JSON is parsed, where a failed parse stopped, and which numbers fit a float or an int.
 #include "platform/core/ContentJson.h"
 
 #include <cmath>

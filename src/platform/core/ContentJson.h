@@ -1,3 +1,4 @@
+// The JSON reader for content files: it never throws, says where a text fails, and checks that numbers fit.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// The delayed call's waiting routine, and a new object made to carry one.
 #include "platform/core/DelayedCall.h"
 
 #include "platform/core/Scene.h"

@@ -1,3 +1,4 @@
+// A component that calls an action once after some seconds of game time.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// One thing to draw (a picture, a rectangle or a text) in device pixels, as the scene hands it to a renderer.
 #pragma once
 
 #include "platform/core/Image.h"

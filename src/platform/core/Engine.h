@@ -1,3 +1,4 @@
+// The engine core: scene, content, services and the frame loop that a host drives.
 #pragma once
 
 #include "platform/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// The interface through which components name their template fields, for the loader to bind and check.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// A calendar clock that stands still, for tests.
 #pragma once
 
 #include "platform/core/WallClock.h"

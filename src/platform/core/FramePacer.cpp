@@ -1,3 +1,4 @@
+// How long an interactive host waits before a frame, and the capped time steps in which the clock catches up.
 #include "platform/core/FramePacer.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The percent-encoding and form encoding shared by every HTTP client.
 #include "platform/core/HttpClient.h"
 
 namespace qb {

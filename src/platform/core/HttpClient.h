@@ -1,3 +1,4 @@
+// The polled HTTP client interface, the request in flight it fills in, and the encodings every client shares.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A picture resource as the core knows it: its name, file and size.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Scanning the content folder for pictures, reading their sizes from PNG headers, and finding them by name.
 #include "platform/core/ImageLibrary.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// Every picture under the content folder, found by name, in the system language's version where there is one.
 #pragma once
 
 #include "platform/core/Image.h"

@@ -1,3 +1,4 @@
+// An object's image element: one picture, or a solid colour, with its pivot and draw order.
 #pragma once
 
 #include "platform/core/Image.h"

@@ -1,3 +1,4 @@
+// Writing log lines to stderr and the sinks, and escaping excerpts of outside data so no control byte passes.
 #include "platform/core/Log.h"
 
 #include <array>

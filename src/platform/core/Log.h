@@ -1,3 +1,4 @@
+// The engine's one log, the bounded, escaped excerpts of outside data it may quote, and the tests' capture.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The engine's small value types: vectors, colours and pixel rectangles.
 #pragma once
 
 namespace qb {

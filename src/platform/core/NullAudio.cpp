@@ -1,3 +1,4 @@
+// How the silent audio keeps its clips and voices, and counts the plays of a clip.
 #include "platform/core/NullAudio.h"
 
 namespace qb {

@@ -1,3 +1,4 @@
+// Silent audio that remembers what was played, for tests and runs without a sound device.
 #pragma once
 
 #include "platform/core/Audio.h"

@@ -1,3 +1,4 @@
+// The share of pixels in which two pictures differ by more than a tolerance.
 #include "platform/core/Picture.h"
 
 #include <cstdlib>

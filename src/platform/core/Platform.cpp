@@ -1,3 +1,4 @@
+// The platforms' names, opening an address, and keeping screen captures inside the app's own folder.
 #include "platform/core/Platform.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// The platform's queries (kind, language, app folders) and the system's URL handler.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The generator's seeding, its xoshiro256** draws, and integer ranges without modulo bias.
 #include "platform/core/Random.h"
 
 #include <chrono>

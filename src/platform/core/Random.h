@@ -1,3 +1,4 @@
+// The shared seeded integer generator, which draws the same numbers with every standard library.
 #pragma once
 
 #include <cstdint>

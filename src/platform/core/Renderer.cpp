@@ -1,3 +1,4 @@
+// The estimate of a text's size without a font, for tests and runs that draw nothing.
 #include "platform/core/Renderer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The interface through which a backend draws a frame, measures texts and reads pictures.
 #pragma once
 
 #include "platform/core/DrawItem.h"

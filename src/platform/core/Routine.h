@@ -1,3 +1,4 @@
+// Waiting routines: the coroutine type components start, and the waits it may co_await.
 #pragma once
 
 #include <coroutine>

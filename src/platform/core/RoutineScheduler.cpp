@@ -1,3 +1,4 @@
+// How each wait suspends a routine and when it is due; how the scheduler resumes and reaps routine chains.
 #include "platform/core/RoutineScheduler.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The scheduler that runs every component's waiting routines on the main thread.
 #pragma once
 
 #include "platform/core/Routine.h"

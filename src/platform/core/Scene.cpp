@@ -1,3 +1,4 @@
+// The lifecycle calls in their order, destruction at the end of a frame, hit tests, layout and the draw list.
 #include "platform/core/Scene.h"
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// The scene: the object tree with its lifecycle, tap routing, layout, drawing, tweens and routines.
 #pragma once
 
 #include "platform/core/Camera.h"

@@ -1,3 +1,4 @@
+// A scene object's activity, children and components, look-ups by path, and its world position and scale.
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Component.h"

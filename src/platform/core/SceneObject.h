@@ -1,3 +1,4 @@
+// A node of the scene: its name, activity, place, children, components and built-in elements.
 #pragma once
 
 #include "platform/core/AudioPlayer.h"

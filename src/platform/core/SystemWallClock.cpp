@@ -1,3 +1,4 @@
+// Reading the system's calendar time.
 #include "platform/core/SystemWallClock.h"
 
 #include <ctime>

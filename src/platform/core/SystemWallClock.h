@@ -1,3 +1,4 @@
+// The calendar clock of the system the game runs on.
 #pragma once
 
 #include "platform/core/WallClock.h"

@@ -1,3 +1,4 @@
+// A screen template as parsed at start-up: its nodes, with their elements and components.
 #pragma once
 
 #include "platform/core/Collider.h"

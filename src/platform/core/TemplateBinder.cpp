@@ -1,3 +1,4 @@
+// How each kind of template field is read, checked and resolved to objects, pictures, slots or texts.
 #include "platform/core/TemplateBinder.h"
 
 #include "platform/core/ContentJson.h"

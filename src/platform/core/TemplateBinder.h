@@ -1,3 +1,4 @@
+// The binder that fills a component's fields from a template entry, or at start-up only checks them.
 #pragma once
 
 #include "platform/core/FieldBinder.h"

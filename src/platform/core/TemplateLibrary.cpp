@@ -1,3 +1,4 @@
+// Parsing and checking the template files, and building a screen's objects from a template.
 #include "platform/core/TemplateLibrary.h"
 
 #include "platform/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// Every template of the content folder, loaded and checked at start-up, and the objects created from them.
 #pragma once
 
 #include "platform/core/Template.h"

@@ -1,3 +1,4 @@
+// An object's text label: its text, size, colour, alignment and wrapping.
 #pragma once
 
 #include "platform/core/Math.h"

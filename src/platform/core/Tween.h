@@ -1,3 +1,4 @@
+// One animation of a property (scale, position, volume or a plain value) to a target over some seconds.
 #pragma once
 
 #include <functional>

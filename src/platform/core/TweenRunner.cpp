@@ -1,3 +1,4 @@
+// The kinds of animation, how each reads and writes its property, and stepping them to their end.
 #include "platform/core/TweenRunner.h"
 
 #include "platform/core/SceneObject.h"

@@ -1,3 +1,4 @@
+// The runner that steps every animation of the scene and drops those whose owner or target goes away.
 #pragma once
 
 #include "platform/core/Tween.h"

@@ -1,3 +1,4 @@
+// The calendar clock interface, for the few decisions that depend on the date.
 #pragma once
 
 #include <cstdint>
