@@ -1,13 +1,13 @@
 // The script runner: forms checked before the first frame, settings compared as their stored type, and an
 // app's quit met by expect-quit.
-#include "platform/script/AppOptions.h"
+#include "app/GameScriptCommands.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/standins/MemorySettingsStore.h"
 #include "platform/core/NullAudio.h"
+#include "platform/script/AppOptions.h"
 #include "platform/script/ScriptRunner.h"
-#include "app/GameScriptCommands.h"
+#include "platform/standins/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +169,23 @@ TEST_F(ScriptRunnerTest, AQuitMustBeMetByExpectQuitWhichRunsTheQuitCalls) {
     const Quitter& q = quitAfter(0.5F);
     EXPECT_TRUE(runner->run("expect-quit 0.6").ok);
     EXPECT_TRUE(q.quitCalled);
+}
+
+TEST_F(ScriptRunnerTest, RealTimeFramesKeepTheClockFromTheFirstWhichWaitsForNothing) {
+    double clock = 100.0;
+    runner->setClock([&] { return clock; }, [&](double s) { clock += s; });
+    runner->setRealTime(true);
+    std::vector<double> at;
+    runner->setFrameDriver([&](float dt) {
+        at.push_back(clock);
+        engine->frame(dt);
+    });
+    ASSERT_TRUE(runner->run("wait 0.1").ok);
+    ASSERT_GE(at.size(), 3U);
+    EXPECT_DOUBLE_EQ(at[0], 100.0);
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        EXPECT_NEAR(at[i] - at[i - 1], ScriptRunner::frameStep, 1e-4) << "frame " << i;
+    }
 }
 
 TEST_F(ScriptRunnerTest, HelpListsTheGamesSteps) {

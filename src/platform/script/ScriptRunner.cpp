@@ -254,8 +254,9 @@ ScriptRunner::Result ScriptRunner::run(const std::string& text) {
 void ScriptRunner::frame() {
     const bool pace = realTime_ || (engine_.http() != nullptr && engine_.http()->busy());
     if (pace && !pacing_) {
+        // Kept from this frame on: it runs at once (a first frame waits for nothing), the next a step later.
         paceReal_ = now_();
-        paceSim_ = simTime_;
+        paceSim_ = simTime_ + frameStep;
     }
     pacing_ = pace;
     simTime_ += frameStep;

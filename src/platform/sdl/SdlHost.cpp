@@ -16,7 +16,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -172,6 +171,10 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         return false;
     }
     renderer_->setOnlyCaptures(options_.headless);
+    if (options_.headless) {
+        // Headless, a frame is drawn to be captured: it counts once drawn, not once its capture is written.
+        renderer_->setOnDrawn([this] { logFirstFrame(); });
+    }
     network_ = std::make_unique<CurlHttpClient>();
     network_->holdLoading(); // until the first frame is shown, as the sound
     if (inProcess_) {
@@ -367,18 +370,20 @@ void SdlHost::present() {
     }
 }
 
+void SdlHost::logFirstFrame() {
+    if (firstFrameLogged_) {
+        return;
+    }
+    firstFrameLogged_ = true;
+    if (const long ms = millisecondsSinceProcessStart(); ms > 0) {
+        Log::info("First frame drawn " + std::to_string(ms) + " ms after the process started");
+    }
+}
+
 void SdlHost::presentFrame() {
     present();
-    if (!firstFrameLogged_ && renderer_->framesDrawn() > 0) {
-        firstFrameLogged_ = true;
-        // Counted to the end of drawing, not of writing a capture of it.
-        const auto since = std::chrono::steady_clock::now() - renderer_->lastDrawnAt();
-        const long ms =
-            millisecondsSinceProcessStart() -
-            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-        if (ms > 0) {
-            Log::info("First frame drawn " + std::to_string(ms) + " ms after the process started");
-        }
+    if (window_ != nullptr && renderer_->framesDrawn() > 0) {
+        logFirstFrame(); // painted in the window
     }
     // The title needs no sound, and opening the device (or finding there is none) takes longer than the
     // first frame: it waits until that frame is shown.

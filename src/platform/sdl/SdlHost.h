@@ -51,6 +51,8 @@ class SdlHost {
     [[nodiscard]] SDL_FPoint windowToDevice(float wx, float wy) const;
     // After a drawn frame: shows it in the window.
     void presentFrame();
+    // Logs, once, how long after the process started the first frame was drawn (headless) or shown.
+    void logFirstFrame();
 
     AppOptions options_;
     bool sdlStarted_ = false;

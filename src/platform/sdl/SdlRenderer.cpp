@@ -8,7 +8,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -625,7 +624,9 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items) {
     shownPlaced_ = placed_;
     shownValid_ = true;
     ++framesDrawn_;
-    lastDrawnAt_ = std::chrono::steady_clock::now();
+    if (onDrawn_) {
+        onDrawn_();
+    }
 }
 
 std::vector<SDL_Rect> SdlRenderer::takeChanged() {

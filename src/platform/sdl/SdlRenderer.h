@@ -6,11 +6,12 @@
 
 #include <SDL.h>
 
-#include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -41,9 +42,10 @@ class SdlRenderer final : public Renderer {
     // Headless runs draw only the frames that are captured: nobody sees the others, and drawing a tall
     // phone screen in software costs tens of milliseconds a frame.
     void setOnlyCaptures(bool only) { onlyCaptures_ = only; }
-    // Frames drawn so far, and when the last one was finished (before any capture of it was written).
+    // Frames drawn so far.
     [[nodiscard]] long framesDrawn() const { return framesDrawn_; }
-    [[nodiscard]] std::chrono::steady_clock::time_point lastDrawnAt() const { return lastDrawnAt_; }
+    // Called as each frame is finished, before any capture of it is written.
+    void setOnDrawn(std::function<void()> onDrawn) { onDrawn_ = std::move(onDrawn); }
 
     // The last drawn frame.
     [[nodiscard]] SDL_Surface* frame() const { return surface_; }
@@ -98,7 +100,7 @@ class SdlRenderer final : public Renderer {
 
     bool onlyCaptures_ = false;
     long framesDrawn_ = 0;
-    std::chrono::steady_clock::time_point lastDrawnAt_;
+    std::function<void()> onDrawn_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlImageCache> images_;
