@@ -1,3 +1,4 @@
+// How requests go to libcurl, are judged before each fetch and redirect, advance in poll() and complete.
 #include "platform/curl/CurlHttpClient.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// The desktop HTTP client on libcurl's multi interface, with its rule for which addresses it may fetch.
 #pragma once
 
 #include "platform/core/HttpClient.h"

@@ -1,3 +1,4 @@
+// Loading libcurl and looking up its functions, once, at the first request.
 #include "platform/curl/CurlLibrary.h"
 
 #include "platform/core/Log.h"

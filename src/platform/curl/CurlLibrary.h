@@ -1,3 +1,4 @@
+// libcurl's functions, looked up at the first request instead of linked at the game's start.
 #pragma once
 
 #include <curl/curl.h>

@@ -1,3 +1,4 @@
+// The table of command-line options, parsing them with their values, and the --help text.
 #include "platform/script/AppOptions.h"
 
 #include <algorithm>

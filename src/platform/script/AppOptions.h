@@ -1,3 +1,4 @@
+// The executable's command line: every option a run of the game accepts.
 #pragma once
 
 #include "platform/core/Platform.h"

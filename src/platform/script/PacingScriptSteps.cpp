@@ -1,3 +1,4 @@
+// How the pacing steps count the frames drawn over a wait and compare the last picture drawn.
 #include "platform/script/PacingScriptSteps.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// Script steps that check how often a window draws and what it shows.
 #pragma once
 
 #include "platform/script/ScriptRunner.h"

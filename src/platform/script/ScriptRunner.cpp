@@ -1,3 +1,4 @@
+// The core script steps, checking every line before the first frame, and running each step.
 #include "platform/script/ScriptRunner.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The runner of test scripts, which steps the engine line by line on a simulated clock.
 #pragma once
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// Checking a script line's arguments against its step's form.
 #include "platform/script/ScriptStep.h"
 
 #include <cmath>

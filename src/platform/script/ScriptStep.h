@@ -1,3 +1,4 @@
+// One step of the script language: its name, the form of its arguments and its line of help.
 #pragma once
 
 #include <string>

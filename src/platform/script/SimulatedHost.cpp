@@ -1,3 +1,4 @@
+// When the simulated host wakes to run frames, as the window's host would after its wait.
 #include "platform/script/SimulatedHost.h"
 
 #include "platform/core/Engine.h"

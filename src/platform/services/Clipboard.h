@@ -1,3 +1,4 @@
+// The system clipboard's interface, where the game puts a text that other programs can paste.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The platform's leaderboard service interface, to which the game submits scores.
 #pragma once
 
 #include <cstdint>

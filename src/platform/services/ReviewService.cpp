@@ -1,3 +1,4 @@
+// The names of the review service's error codes.
 #include "platform/services/ReviewService.h"
 
 namespace qb {

@@ -1,3 +1,4 @@
+// The store's in-app review service interface: a review flow requested, then launched.
 #pragma once
 
 #include <memory>

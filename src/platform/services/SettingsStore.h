@@ -1,3 +1,4 @@
+// The key-value settings store interface: one integer, float or text per key.
 #pragma once
 
 #include <cstdint>

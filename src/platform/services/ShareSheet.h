@@ -1,3 +1,4 @@
+// The platform's share sheet interface, which hands a message, a link and a picture to the system.
 #pragma once
 
 #include <string>

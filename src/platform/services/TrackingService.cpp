@@ -1,3 +1,4 @@
+// The names of the tracking statuses.
 #include "platform/services/TrackingService.h"
 
 namespace qb {

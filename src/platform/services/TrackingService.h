@@ -1,3 +1,4 @@
+// The platform's tracking-authorisation service interface and the statuses it reports.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The interface of a page view shown over part of the screen, on an object of its own.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// The interface that makes web views, each on a new object of its own.
 #pragma once
 
 namespace qb {

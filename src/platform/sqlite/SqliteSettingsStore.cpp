@@ -1,3 +1,4 @@
+// Opening, checking and writing the SQLite settings file, and what becomes of a damaged or unwritable one.
 #include "platform/sqlite/SqliteSettingsStore.h"
 
 #include "platform/core/Log.h"

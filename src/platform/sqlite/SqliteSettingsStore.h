@@ -1,3 +1,4 @@
+// The settings store on disk: one SQLite file, every write synced as it returns, a damaged file moved aside.
 #pragma once
 
 #include "platform/services/SettingsStore.h"

@@ -1,3 +1,4 @@
+// The ad-mediation SDK's interface: banners, interstitials, rewarded videos and the events it raises.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The mobile-ads SDK's interface: its consent service, app-open ads and app-state notifier.
 #pragma once
 
 #include <cstdint>
