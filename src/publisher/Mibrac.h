@@ -4,6 +4,7 @@
 #include "platform/core/HttpClient.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,8 @@ class Mibrac final : public Component {
     void openLink(const std::string& url);
     [[nodiscard]] std::string serverUrl(const char* path) const;
     std::shared_ptr<HttpOperation> send(const char* path, const HttpFields& fields);
+    // A finished request's body; a failed one is logged and marks the network as down. Lets go of `op`.
+    std::optional<std::string> takeAnswer(std::shared_ptr<HttpOperation>& op);
 
     void layOutNews();
 

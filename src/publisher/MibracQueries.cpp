@@ -49,6 +49,18 @@ std::shared_ptr<HttpOperation> Mibrac::send(const char* path, const HttpFields& 
     return http->post(serverUrl(path), fields, timeOut);
 }
 
+std::optional<std::string> Mibrac::takeAnswer(std::shared_ptr<HttpOperation>& op) {
+    std::optional<std::string> body;
+    if (op->ok) {
+        body = op->body;
+    } else {
+        Log::error(Log::excerpt(op->error));
+        NonNetworkFlag = true;
+    }
+    op.reset();
+    return body;
+}
+
 Routine Mibrac::CountryCode() {
     std::shared_ptr<HttpOperation> op = send(countryPath, {});
     co_await WaitUntil{&op->done};
@@ -61,9 +73,10 @@ Routine Mibrac::CountryCode() {
     } else {
         // Without a clock there is no time-zone guess: the area stays as it was.
         const WallClock* clock = engine().service<WallClock>();
-        const int d = clock == nullptr ? 0
-                                       : MbProtocol::hourDifference(clock->utcSeconds(),
-                                                                    engine().platform().timeZoneOffsetSeconds());
+        const int d = clock == nullptr
+                          ? 0
+                          : MbProtocol::hourDifference(clock->utcSeconds(),
+                                                       engine().platform().timeZoneOffsetSeconds());
         if (clock != nullptr && (d == 9 || d == -15)) {
             DataMng::Area = "JP";
         }
@@ -75,13 +88,10 @@ Routine Mibrac::CountryCode() {
 Routine Mibrac::GetCommonInfo() {
     std::shared_ptr<HttpOperation> op = send(dataPath, {{"Mode", "CommonInfo"}});
     co_await WaitUntil{&op->done};
-    const bool ok = op->ok;
-    const std::string error = op->error;
-    const std::string body = op->body;
-    op.reset();
-    if (!ok) {
-        Log::error(Log::excerpt(error));
-        NonNetworkFlag = true;
+    const std::optional<std::string> answer = takeAnswer(op);
+    const std::string body = answer.value_or(std::string());
+    if (!answer) {
+        // takeAnswer has logged it.
     } else if (const auto info = answerFailed(body, true) ? std::nullopt : MbProtocol::readCommonInfo(body)) {
         for (const auto& m : info->iPadModels) {
             if (std::find(iPadModelList.begin(), iPadModelList.end(), m) == iPadModelList.end()) {
@@ -107,13 +117,10 @@ Routine Mibrac::GetCommonInfo() {
 Routine Mibrac::GetProperty() {
     std::shared_ptr<HttpOperation> op = send(dataPath, {{"Mode", "Property"}, {"Bundle", Bundle}});
     co_await WaitUntil{&op->done};
-    const bool ok = op->ok;
-    const std::string error = op->error;
-    const std::string body = op->body;
-    op.reset();
-    if (!ok) {
-        Log::error(Log::excerpt(error));
-        NonNetworkFlag = true;
+    const std::optional<std::string> answer = takeAnswer(op);
+    const std::string body = answer.value_or(std::string());
+    if (!answer) {
+        // takeAnswer has logged it.
     } else if (const auto rows =
                    answerFailed(body, true) ? std::nullopt : MbProtocol::readProperty(body, OS)) {
         for (const auto& row : *rows) {
@@ -144,13 +151,10 @@ Routine Mibrac::GetNortification() {
     std::shared_ptr<HttpOperation> op =
         send(dataPath, {{"Mode", "Nortification"}, {"OS", OS}, {"Bundle", Bundle}});
     co_await WaitUntil{&op->done};
-    const bool ok = op->ok;
-    const std::string error = op->error;
-    const std::string body = op->body;
-    op.reset();
-    if (!ok) {
-        Log::error(Log::excerpt(error));
-        NonNetworkFlag = true;
+    const std::optional<std::string> answer = takeAnswer(op);
+    const std::string body = answer.value_or(std::string());
+    if (!answer) {
+        // takeAnswer has logged it.
     } else if (body == "null") {
         Log::info("Notification is " + Log::excerpt(body));
     } else if (const auto news = answerFailed(body, false)
