@@ -1,3 +1,4 @@
+// Where a desktop run keeps its folders, which language it speaks, and how addresses reach the browser.
 #include "platform/sdl/DesktopPlatform.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// The platform of a desktop run that emulates a phone: its folders, its language and the system's browser.
 #pragma once
 
 #include "platform/script/AppOptions.h"

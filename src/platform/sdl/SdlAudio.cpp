@@ -1,3 +1,4 @@
+// Opening the sound device, or going silent without one; decoding clips at their first play; the voices.
 #include "platform/sdl/SdlAudio.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// Sound through SDL2_mixer: looped clips as streamed music, the others as effects on mixer channels.
 #pragma once
 
 #include "platform/core/Audio.h"

@@ -1,3 +1,4 @@
+// The blend of a premultiplied colour over a surface's pixels, in integers rounded as SDL's renderer rounds.
 #include "platform/sdl/SdlBlendFill.h"
 
 #include <cstddef>

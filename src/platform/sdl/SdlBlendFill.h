@@ -1,3 +1,4 @@
+// Blending one colour over a rectangle of an ARGB8888 surface, faster than SDL's fill and rounded alike.
 #pragma once
 
 #include <SDL.h>

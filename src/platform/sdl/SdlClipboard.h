@@ -1,3 +1,4 @@
+// The desktop session's clipboard service, on SDL.
 #pragma once
 
 #include "platform/services/Clipboard.h"

@@ -1,3 +1,4 @@
+// Starting SDL, the window and the services; window events as input; the interactive and scripted loops.
 #include "platform/sdl/SdlHost.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The desktop host: SDL, the services of a desktop run, the engine, and the loops that drive it.
 #pragma once
 
 #include "platform/script/AppOptions.h"

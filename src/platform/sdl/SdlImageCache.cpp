@@ -1,3 +1,4 @@
+// Decoding pictures, making and evicting their copies at drawn sizes, and stretching those of a passing size.
 #include "platform/sdl/SdlImageCache.h"
 
 #include "platform/core/Log.h"

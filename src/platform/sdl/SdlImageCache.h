@@ -1,3 +1,4 @@
+// Pictures for the software renderer, each kept as one copy at the size it is drawn at.
 #pragma once
 
 #include "platform/core/Image.h"

@@ -1,3 +1,4 @@
+// Loading SDL2_mixer and looking up its functions, once, when the sound starts.
 #include "platform/sdl/SdlMixerLibrary.h"
 
 #include "platform/core/Log.h"

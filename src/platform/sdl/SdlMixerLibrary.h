@@ -1,3 +1,4 @@
+// SDL2_mixer's functions, looked up when the sound starts instead of linked at the game's start.
 #pragma once
 
 #include <SDL_mixer.h>

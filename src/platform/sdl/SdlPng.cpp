@@ -1,3 +1,4 @@
+// Decoding with libpng into textures, decoding stretched row by row, and encoding a frame.
 #include "platform/sdl/SdlPng.h"
 
 #include <png.h>

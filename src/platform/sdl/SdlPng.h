@@ -1,3 +1,4 @@
+// Reading PNG files straight into textures and writing frames straight to PNG files, with libpng.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Placing a frame's items, finding what changed since the last frame, and drawing pictures, boxes and texts.
 #include "platform/sdl/SdlRenderer.h"
 
 #include "platform/core/Image.h"

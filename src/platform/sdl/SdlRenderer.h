@@ -1,3 +1,4 @@
+// The desktop renderer: frames drawn with SDL's software renderer, again only where items changed.
 #pragma once
 
 #include "platform/core/Renderer.h"

@@ -1,3 +1,4 @@
+// One font at any pixel size, and the line breaking that measuring and drawing texts share.
 #pragma once
 
 #include <SDL.h>

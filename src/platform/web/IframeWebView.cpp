@@ -1,3 +1,4 @@
+// The page's script that makes, places, loads and removes the sandboxed iframes, and the wait for a load.
 #include "platform/web/IframeWebView.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// The page's web view: an iframe laid over the canvas at the rectangle it follows, with a spinner.
 #pragma once
 
 #include "platform/services/WebView.h"

@@ -1,3 +1,4 @@
+// Making an iframe web view on a new object of its own.
 #include "platform/web/IframeWebViewFactory.h"
 
 #include "platform/core/Scene.h"

@@ -1,3 +1,4 @@
+// The factory of the page's iframe web views.
 #pragma once
 
 #include "platform/services/WebViewFactory.h"

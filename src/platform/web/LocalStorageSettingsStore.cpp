@@ -1,3 +1,4 @@
+// Reading the stored entries at start-up, writing each change through, and the values' tagged form.
 #include "platform/web/LocalStorageSettingsStore.h"
 
 #include "platform/core/Log.h"

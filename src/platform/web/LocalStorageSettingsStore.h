@@ -1,3 +1,4 @@
+// The settings store on the page's localStorage, one entry per key, each value tagged with its type.
 #pragma once
 
 #include "platform/services/SettingsStore.h"

@@ -1,3 +1,4 @@
+// The page's script for the audio context, its clips and voices, and the engine's calls into it.
 #include "platform/web/WebAudio.h"
 
 #include "platform/core/Log.h"

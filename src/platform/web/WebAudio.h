@@ -1,3 +1,4 @@
+// Sound through Web Audio, kept silent until the first tap lets the page make sound.
 #pragma once
 
 #include "platform/core/Audio.h"

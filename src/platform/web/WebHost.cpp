@@ -1,3 +1,4 @@
+// Fitting the canvas, scheduling frames, the browser's touch, mouse, key and visibility events; test hooks.
 #include "platform/web/WebHost.h"
 
 #include "platform/core/Log.h"

@@ -1,3 +1,4 @@
+// The page's host: the engine on the browser's services, its canvas, its input and its animation frames.
 #pragma once
 
 #include "platform/core/Engine.h"

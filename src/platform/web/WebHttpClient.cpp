@@ -1,3 +1,4 @@
+// Judging an address by the rule, starting fetches, and handing their results over in poll().
 #include "platform/web/WebHttpClient.h"
 
 #include "platform/core/Log.h"

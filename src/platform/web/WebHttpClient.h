@@ -1,3 +1,4 @@
+// HTTP through the browser's fetch, handed to its operations only inside poll(), with its rule for addresses.
 #pragma once
 
 #include "platform/core/HttpClient.h"

@@ -1,3 +1,4 @@
+// Reading the browser's language and time zone, making the page's folders, opening addresses in a new tab.
 #include "platform/web/WebPlatform.h"
 
 #include "platform/core/Log.h"

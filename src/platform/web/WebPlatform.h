@@ -1,3 +1,4 @@
+// The platform of the page: the browser's language and time zone, folders in memory and new tabs.
 #pragma once
 
 #include "platform/core/Platform.h"
