@@ -1,3 +1,4 @@
+// How the leaderboard stand-in records a score, answers after a delay and words its notice.
 #include "platform/standins/DesktopLeaderboard.h"
 
 #include "platform/core/DelayedCall.h"

@@ -1,3 +1,4 @@
+// The desktop stand-in of the leaderboard service: scores kept in a local file, a short notice on the screen.
 #pragma once
 
 #include "platform/services/Leaderboard.h"

@@ -1,3 +1,4 @@
+// A review dialog button's value, handed to its dialog when tapped.
 #include "platform/standins/DesktopReviewButton.h"
 
 #include "platform/standins/DesktopReviewDialog.h"

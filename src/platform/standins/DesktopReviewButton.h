@@ -1,3 +1,4 @@
+// A star or the "later" button of the desktop review dialog.
 #pragma once
 
 #include "platform/core/Component.h"

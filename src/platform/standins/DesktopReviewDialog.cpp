@@ -1,3 +1,4 @@
+// The rating dialog's English texts, the stars chosen, its thanks, and the flow completed on closing.
 #include "platform/standins/DesktopReviewDialog.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The desktop review flow's rating dialog, whose closing completes the flow.
 #pragma once
 
 #include "platform/core/Component.h"

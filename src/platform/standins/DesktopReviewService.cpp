@@ -1,3 +1,4 @@
+// How the review stand-in grants or refuses a flow and opens the rating dialog for a launched one.
 #include "platform/standins/DesktopReviewService.h"
 
 #include "platform/standins/DesktopReviewDialog.h"

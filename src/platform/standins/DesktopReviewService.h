@@ -1,3 +1,4 @@
+// The desktop stand-in of the store's review service, whose launched flow shows a rating dialog.
 #pragma once
 
 #include "platform/services/ReviewService.h"

@@ -1,3 +1,4 @@
+// Where the tracking stand-in's status comes from, and how a request answers and keeps it.
 #include "platform/standins/DesktopTrackingService.h"
 
 #include "platform/core/Engine.h"

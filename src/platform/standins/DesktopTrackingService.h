@@ -1,3 +1,4 @@
+// The desktop stand-in of the tracking-authorisation service, available on the emulated iPhone only.
 #pragma once
 
 #include "platform/services/TrackingService.h"

@@ -1,3 +1,4 @@
+// Fetching a page for its title, the view's texts and spinner, and opening the loaded page in the browser.
 #include "platform/standins/DesktopWebView.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The desktop's web view, which shows a page's title and address and opens the page in the system browser.
 #pragma once
 
 #include "platform/services/WebView.h"

@@ -1,3 +1,4 @@
+// Making a desktop web view on a new object of its own.
 #include "platform/standins/DesktopWebViewFactory.h"
 
 #include "platform/standins/DesktopWebView.h"

@@ -1,3 +1,4 @@
+// The factory of the desktop stand-in web views.
 #pragma once
 
 #include "platform/services/WebViewFactory.h"

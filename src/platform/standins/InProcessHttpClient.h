@@ -1,3 +1,4 @@
+// An HTTP client whose answers are made inside the process, in front of the network client.
 #pragma once
 
 #include "platform/core/HttpClient.h"

@@ -1,3 +1,4 @@
+// How the store in memory keeps one value per key, and reads another type's key as zero.
 #include "platform/standins/MemorySettingsStore.h"
 
 namespace qb {

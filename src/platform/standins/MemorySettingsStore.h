@@ -1,3 +1,4 @@
+// A settings store in memory, for tests and for a run whose disk store could not be opened.
 #pragma once
 
 #include "platform/services/SettingsStore.h"

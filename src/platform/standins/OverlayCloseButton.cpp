@@ -1,3 +1,4 @@
+// What a stand-in dialog's close button does when tapped.
 #include "platform/standins/OverlayCloseButton.h"
 
 #include "platform/core/Scene.h"

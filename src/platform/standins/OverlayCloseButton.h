@@ -1,3 +1,4 @@
+// The close button of a stand-in's dialog, which destroys the dialog when tapped.
 #pragma once
 
 #include "platform/core/Component.h"

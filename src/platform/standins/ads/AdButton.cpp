@@ -1,3 +1,4 @@
+// An ad placeholder button's tap, handed to its owner.
 #include "platform/standins/ads/AdButton.h"
 
 namespace qb {

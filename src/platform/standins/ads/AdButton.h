@@ -1,3 +1,4 @@
+// A button of an ad placeholder or the consent form, whose owner sets what a tap does.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Posting an ad stand-in's work with its delay, and running what is due in the order it fell due.
 #include "platform/standins/ads/AdEventQueue.h"
 
 #include <algorithm>

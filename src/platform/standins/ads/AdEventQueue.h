@@ -1,3 +1,4 @@
+// The work an ad SDK stand-in has promised for later, run in the frame loop once due.
 #pragma once
 
 #include <functional>

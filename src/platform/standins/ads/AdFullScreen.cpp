@@ -1,3 +1,4 @@
+// A placeholder ad's pausing and resuming of the app, and the placing of its close button and "Ad" tag.
 #include "platform/standins/ads/AdFullScreen.h"
 
 #include "platform/core/Audio.h"

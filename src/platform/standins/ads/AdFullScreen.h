@@ -1,3 +1,4 @@
+// How a full-screen placeholder ad pauses and holds the app under it, and where its top buttons go.
 #pragma once
 
 namespace qb {

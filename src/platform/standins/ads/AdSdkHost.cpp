@@ -1,3 +1,4 @@
+// The ad SDK host's frames and pauses, and the always-active object made to carry one.
 #include "platform/standins/ads/AdSdkHost.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The scene object through which an ad SDK stand-in runs its work and hears the app's pauses.
 #pragma once
 
 #include "platform/core/Component.h"

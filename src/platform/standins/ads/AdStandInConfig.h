@@ -1,3 +1,4 @@
+// Where the ad stand-ins read their options: the run's configured "adStandIns" object.
 #pragma once
 
 #include "platform/standins/ads/AdStandInOptions.h"

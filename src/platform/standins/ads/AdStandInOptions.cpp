@@ -1,3 +1,4 @@
+// Reading the ad stand-ins' options from JSON, naming every bad value and every unknown key.
 #include "platform/standins/ads/AdStandInOptions.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How the desktop ad stand-ins behave, so that every path can be seen in the window and scripted in tests.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// The mediation stand-in's start-up, placeholder banner, interstitial and rewarded video, and their events.
 #include "platform/standins/ads/DesktopMediationSdk.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The desktop stand-in of the ad-mediation SDK: placeholder banners and full-screen ads, scripted outcomes.
 #pragma once
 
 #include "platform/standins/ads/AdEventQueue.h"

@@ -1,3 +1,4 @@
+// The mobile-ads stand-in's consent form, its placeholder app-open ad and its app-state notices.
 #include "platform/standins/ads/DesktopMobileAds.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The desktop stand-in of the mobile-ads SDK: a consent form, a placeholder app-open ad, app-state events.
 #pragma once
 
 #include "platform/standins/ads/AdEventQueue.h"
