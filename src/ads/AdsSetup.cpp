@@ -1,3 +1,4 @@
+// Which ad managers templates may name, and the clearing of their class-wide state.
 #include "ads/AdsSetup.h"
 
 #include "ads/AppOpenAdMng.h"

@@ -1,3 +1,4 @@
+// The ads subsystem's part in the composition: its component types and the reset of its class-wide state.
 #pragma once
 
 namespace qb {

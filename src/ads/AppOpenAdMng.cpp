@@ -1,3 +1,4 @@
+// The consent chain, the SDK's start, and loading, showing and expiring the app-open ad on a return.
 #include "ads/AppOpenAdMng.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The app's one client of the mobile-ads SDK: consent at start-up, the SDK's start and the app-open ad.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// The mediation SDK's privacy metadata and start-up, the banner and full-screen ad calls, and its events.
 #include "ads/MediationAdMng.h"
 
 #include "ads/AppOpenAdMng.h"

@@ -1,3 +1,4 @@
+// The app's one client of the ad-mediation SDK: privacy metadata, start-up, banner and full-screen ads.
 #pragma once
 
 #include "platform/core/Component.h"

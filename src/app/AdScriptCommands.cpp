@@ -1,3 +1,4 @@
+// The ad script steps' commands, which reach the ad managers and the mobile-ads stand-in.
 #include "app/AdScriptCommands.h"
 
 #include "ads/MediationAdMng.h"

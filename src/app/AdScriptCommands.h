@@ -1,3 +1,4 @@
+// Script steps that work the ad stand-ins: an interstitial, the rewarded video and the ads' local clock.
 #pragma once
 
 #include "platform/script/ScriptRunner.h"

@@ -1,3 +1,4 @@
+// The publisher's information server inside the app, for a run with no publisher address configured.
 #pragma once
 
 #include "platform/standins/InProcessHttpClient.h"

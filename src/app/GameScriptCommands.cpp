@@ -1,3 +1,4 @@
+// The board's, the ads', the screens' and the pacing script steps, gathered after the core ones.
 #include "app/GameScriptCommands.h"
 
 #include "app/AdScriptCommands.h"

@@ -1,3 +1,4 @@
+// The steps the game adds to the script language, and the whole language as --help lists it.
 #pragma once
 
 #include "platform/script/ScriptRunner.h"

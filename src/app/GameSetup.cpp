@@ -1,3 +1,4 @@
+// Registering the subsystems' components, checking the configuration, installing stand-ins, applying options.
 #include "app/GameSetup.h"
 
 #include "app/StandIns.h"

@@ -1,3 +1,4 @@
+// The composition of the game on an engine: its component types, configuration, stand-ins and options.
 #pragma once
 
 #include <string>

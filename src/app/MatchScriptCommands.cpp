@@ -1,3 +1,4 @@
+// Finding the face-down cards and their faces, and turning two of them by taps or with the keyboard's focus.
 #include "app/MatchScriptCommands.h"
 
 #include "match/CardMng.h"

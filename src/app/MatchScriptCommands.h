@@ -1,3 +1,4 @@
+// Script steps that play the board by its deal: two cards of equal faces, or two of different ones.
 #pragma once
 
 #include "platform/script/ScriptRunner.h"

@@ -1,3 +1,4 @@
+// The screens' script steps: digits off their slots, pictures, collection, music, shares, files, log lines.
 #include "app/ShellScriptCommands.h"
 
 #include "match/GmMng.h"

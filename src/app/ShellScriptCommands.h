@@ -1,3 +1,4 @@
+// Script steps that read what the screens and the platform stand-ins hold.
 #pragma once
 
 #include "platform/script/ScriptRunner.h"

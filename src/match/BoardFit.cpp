@@ -1,3 +1,4 @@
+// Choosing the larger of the board's two layouts, spreading its rows and columns, placing the characters.
 #include "match/BoardFit.h"
 
 #include "match/GmMng.h"

@@ -1,3 +1,4 @@
+// The game screen's board, sized for the view when a match is set up, clear of the head and the bottom menu.
 #pragma once
 
 #include "platform/core/Component.h"

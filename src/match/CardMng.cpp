@@ -1,3 +1,4 @@
+// A card's tap, its flips up and back, and its name for the keyboard's focus.
 #include "match/CardMng.h"
 
 #include "match/GmMng.h"

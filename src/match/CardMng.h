@@ -1,3 +1,4 @@
+// One card of the board, which takes the tap, flips face up, and flips back on a miss.
 #pragma once
 
 #include "platform/core/Component.h"

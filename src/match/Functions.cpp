@@ -1,3 +1,4 @@
+// Showing a number in digit pictures, and making the installation's identifier.
 #include "match/Functions.h"
 
 #include "platform/core/ImageSlot.h"

@@ -1,3 +1,4 @@
+// Shared stateless helpers: numbers as rows of digit pictures, and the installation identifier.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// What the game screen's back button does when tapped: the music back at full volume and the match closed.
 #include "match/GmMenu.h"
 
 #include "match/GmMng.h"

@@ -1,3 +1,4 @@
+// The game screen's back button, which abandons the match.
 #pragma once
 
 #include "platform/core/Component.h"

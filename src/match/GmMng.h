@@ -1,3 +1,4 @@
+// The game screen's manager, which sets up one match and runs its pairs, turns, clock and clear.
 #pragma once
 
 #include "platform/core/Component.h"
