@@ -222,16 +222,13 @@ SceneObject* Scene::find(const std::string& name) const {
     return o;
 }
 
-SceneObject* Scene::findActive(const std::string& name) const {
-    SceneObject* best = nullptr;
-    int bestSort = 0;
+std::vector<SceneObject*> Scene::activeInTreeOrder(bool withDestroyRequested) const {
     std::vector<SceneObject*> stack{root_.get()};
-    // Depth-first in tree order; later objects with the same order count as further in front.
     std::vector<SceneObject*> order;
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeSelf()) {
+        if (!o->activeSelf() || (!withDestroyRequested && o->destroyRequested())) {
             continue;
         }
         order.push_back(o);
@@ -239,7 +236,14 @@ SceneObject* Scene::findActive(const std::string& name) const {
             stack.push_back(it->get());
         }
     }
-    for (SceneObject* o : order) {
+    return order;
+}
+
+SceneObject* Scene::findActive(const std::string& name) const {
+    SceneObject* best = nullptr;
+    int bestSort = 0;
+    // Later objects in tree order with the same order count as further in front.
+    for (SceneObject* o : activeInTreeOrder(true)) {
         if (o->name != name) {
             continue;
         }
@@ -349,20 +353,7 @@ PixelRect Scene::colliderRect(const SceneObject& obj) const {
 SceneObject* Scene::hitTest(float px, float py) const {
     SceneObject* best = nullptr;
     int bestSort = 0;
-    std::vector<SceneObject*> stack{root_.get()};
-    std::vector<SceneObject*> order;
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->activeSelf() || o->destroyRequested()) {
-            continue;
-        }
-        order.push_back(o);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) {
-            stack.push_back(it->get());
-        }
-    }
-    for (SceneObject* o : order) {
+    for (SceneObject* o : activeInTreeOrder(false)) {
         if (!o->collider || !o->collider->enabled) {
             continue;
         }

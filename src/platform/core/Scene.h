@@ -94,6 +94,9 @@ class Scene {
     [[nodiscard]] double frameDueAt() const { return frameDueAt_; }
 
   private:
+    // The active objects depth-first in tree order (drawing order among equals); `withDestroyRequested`
+    // keeps those already asked to go.
+    [[nodiscard]] std::vector<SceneObject*> activeInTreeOrder(bool withDestroyRequested) const;
     template <class F> void forEachComponent(SceneObject& obj, bool activeOnly, F&& f);
     void collectActive(SceneObject& obj, std::vector<Component*>& out) const;
     void enableSubtree(SceneObject& obj);
