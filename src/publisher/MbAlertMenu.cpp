@@ -1,3 +1,4 @@
+// An alert button's type, handed to the publisher service when tapped.
 #include "publisher/MbAlertMenu.h"
 
 #include "platform/core/FieldBinder.h"

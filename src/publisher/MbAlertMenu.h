@@ -1,3 +1,4 @@
+// A button of the publisher service's alerts, which hands its type to the service.
 #pragma once
 
 #include "platform/core/Component.h"

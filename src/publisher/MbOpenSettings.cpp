@@ -1,3 +1,4 @@
+// The settings opener's one operation, which does nothing.
 #include "publisher/MbOpenSettings.h"
 
 namespace qb {

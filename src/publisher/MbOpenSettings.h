@@ -1,3 +1,4 @@
+// A component kept for layouts that name it; opening the system settings is not offered.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Checking and reading each kind of answer, and the versions, truth values and numbers they hold.
 #include "publisher/MbProtocol.h"
 
 #include <nlohmann/json.hpp>

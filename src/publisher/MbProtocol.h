@@ -1,3 +1,4 @@
+// The readers of the information server's answers, each checking the whole answer before taking anything.
 #pragma once
 
 #include <optional>

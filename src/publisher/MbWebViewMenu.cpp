@@ -1,3 +1,4 @@
+// What a web view screen button does when tapped.
 #include "publisher/MbWebViewMenu.h"
 
 #include "platform/core/FieldBinder.h"

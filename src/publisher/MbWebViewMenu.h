@@ -1,3 +1,4 @@
+// The web view screen's buttons, of which the close button slides the screen out.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Choosing the page to show, laying out the panel and its view, and sliding the screen in and out.
 #include "publisher/MbWebViewMng.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The web view screen of the publisher service: a panel sliding in from below over the platform's web view.
 #pragma once
 
 #include "platform/core/Component.h"

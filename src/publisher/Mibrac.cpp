@@ -1,3 +1,4 @@
+// The publisher service's fields and class-wide state, its set-up, and the chain of start-up checks.
 #include "publisher/Mibrac.h"
 
 #include "platform/core/Engine.h"

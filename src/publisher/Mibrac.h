@@ -1,3 +1,4 @@
+// The publisher's service: start-up queries, alerts, review and tracking prompts, and the web view screen.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Starting the publisher service, asking for a review, and whether one of its alerts is up.
 #include "publisher/MibracHooks.h"
 
 #include "platform/core/SceneObject.h"

@@ -1,3 +1,4 @@
+// The calls the rest of the game makes into the publisher service.
 #pragma once
 
 namespace qb {

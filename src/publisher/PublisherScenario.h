@@ -1,3 +1,4 @@
+// The answers of one scenario of the publisher's information server, read from its data files.
 #pragma once
 
 #include <nlohmann/json.hpp>

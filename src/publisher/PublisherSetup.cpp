@@ -1,3 +1,4 @@
+// Which publisher components templates may name, and the clearing of their class-wide state.
 #include "publisher/PublisherSetup.h"
 
 #include "platform/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// Laying out the publisher's web view screen and opening the privacy page in it.
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "publisher/MbWebViewMng.h"
