@@ -1,3 +1,4 @@
+// What a collection screen button does when tapped.
 #include "screens/ClctMenu.h"
 
 #include "platform/core/FieldBinder.h"

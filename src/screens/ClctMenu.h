@@ -1,3 +1,4 @@
+// A collection screen button: back, or a page turn that wraps around.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Showing a page of the collection: its background, its dot, and the faces collected on it.
 #include "screens/ClctMng.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The collection screen: pages of card slots that show every collected face.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// The leaderboard service's identifiers of the two solo boards.
 #pragma once
 
 #include "shell/AppConfig.h"

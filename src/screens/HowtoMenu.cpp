@@ -1,3 +1,4 @@
+// What a how-to button does when tapped, and the page and dot it shows.
 #include "screens/HowtoMenu.h"
 
 #include "platform/core/FieldBinder.h"

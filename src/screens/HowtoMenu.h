@@ -1,3 +1,4 @@
+// A button of the how-to screen, whose arrows turn its pages.
 #pragma once
 
 #include "platform/core/Component.h"

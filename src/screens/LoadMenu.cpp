@@ -1,3 +1,4 @@
+// A loading screen button's type, handed to the loading screen when tapped.
 #include "screens/LoadMenu.h"
 
 #include "platform/core/FieldBinder.h"

@@ -1,3 +1,4 @@
+// A loading screen button, which hands its type to the loading screen.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// The loading dots, the start button, the title's fade into the start menu, the privacy and contact buttons.
 #include "screens/LoadMng.h"
 
 #include "platform/core/Engine.h"

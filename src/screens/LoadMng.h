@@ -1,3 +1,4 @@
+// The loading screen, which is also the title screen.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Which board a mode's time goes to, and handing it to the leaderboard service.
 #include "screens/RankingMng.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The reporter of the solo modes' new best times to the leaderboard service.
 #pragma once
 
 #include "platform/services/Leaderboard.h"

@@ -1,3 +1,4 @@
+// What each result screen button does, and the share's capture and message with its times.
 #include "screens/ResultMenu.h"
 
 #include "match/GmMng.h"

@@ -1,3 +1,4 @@
+// A result screen button, whose object name says what it does; the share button shares the result.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Recording the collected faces and a new best time, and showing the solo or two-sided result on its boards.
 #include "screens/ResultMng.h"
 
 #include "match/Functions.h"

@@ -1,3 +1,4 @@
+// The result screen of one finished match: collection, best time, leaderboard report and score boards.
 #pragma once
 
 #include "platform/core/Component.h"

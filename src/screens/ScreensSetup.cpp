@@ -1,3 +1,4 @@
+// Which screen components templates may name, and the clearing of their class-wide state.
 #include "screens/ScreensSetup.h"
 
 #include "platform/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+// The screens subsystem's part in the composition: its component types and the reset of its state.
 #pragma once
 
 namespace qb {

@@ -1,3 +1,4 @@
+// What each start menu button does, the app list and franchise addresses, and the mode in a button's name.
 #include "screens/StartMenu.h"
 
 #include "match/GmMng.h"

@@ -1,3 +1,4 @@
+// A start menu button, whose object name says what it does.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// Showing the stored best times, and the music and its switch as the setting says.
 #include "screens/StartMng.h"
 
 #include "match/Functions.h"

@@ -1,3 +1,4 @@
+// The start menu's manager, which shows the best times and keeps the music switch.
 #pragma once
 
 #include "platform/core/Component.h"

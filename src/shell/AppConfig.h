@@ -1,3 +1,4 @@
+// The configuration values: outside addresses, the publisher identifiers, leaderboard and ad identifiers.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// The stored device identifier and music setting at start, the back key that quits, and the quit's clean-up.
 #include "shell/CmnMng.h"
 
 #include "match/Functions.h"

@@ -1,3 +1,4 @@
+// The app-wide manager: the device identifier, the process lock, the back key and the clean-up on quitting.
 #pragma once
 
 #include "platform/core/Component.h"

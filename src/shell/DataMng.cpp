@@ -1,3 +1,4 @@
+// Gathering the card faces, holding the music, writing the record defaults and repairing bad best times.
 #include "shell/DataMng.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The owner of the card faces, the background music and the record defaults written at start-up.
 #pragma once
 
 #include "platform/core/Component.h"

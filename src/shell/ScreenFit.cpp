@@ -1,3 +1,4 @@
+// Measuring the view and a screen's contents, moving its headings and bottom rows, and shrinking its body.
 #include "shell/ScreenFit.h"
 
 #include "platform/core/Engine.h"

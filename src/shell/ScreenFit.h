@@ -1,3 +1,4 @@
+// A component that fits a screen into the view of any portrait shape when the screen is created.
 #pragma once
 
 #include "platform/core/Component.h"

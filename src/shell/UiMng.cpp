@@ -1,3 +1,4 @@
+// The camera's size for the screen, the layers' reference size, the menus' places, and the start-up checks.
 #include "shell/UiMng.h"
 
 #include "platform/core/Engine.h"

@@ -1,3 +1,4 @@
+// The manager that fits the fixed portrait layout to the device's screen and starts the publisher's checks.
 #pragma once
 
 #include "platform/core/Component.h"
