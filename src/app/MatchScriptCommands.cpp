@@ -1,4 +1,4 @@
-// Finding the face-down cards and their faces, and turning two of them by taps or with the keyboard's focus.
+// Finding the face-down cards and their faces, and turning two of them for a step.
 #include "app/MatchScriptCommands.h"
 
 #include "match/CardMng.h"

@@ -1,4 +1,4 @@
-// A card's tap, its flips up and back, and its name for the keyboard's focus.
+// A card's tap, and its flips face up and back.
 #include "match/CardMng.h"
 
 #include "match/GmMng.h"

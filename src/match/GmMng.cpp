@@ -1,4 +1,4 @@
-// Dealing the board, judging each two turned cards, the turns, the clock, the pair and miss marks, the clear.
+// Dealing the board, judging each two turned cards, the turns, the clock and the clear.
 #include "match/GmMng.h"
 
 #include "match/CardMng.h"

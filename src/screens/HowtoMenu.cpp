@@ -1,4 +1,4 @@
-// What a how-to button does when tapped, and the page and dot it shows.
+// What a how-to button does when tapped, and the page it then shows.
 #include "screens/HowtoMenu.h"
 
 #include "platform/core/FieldBinder.h"

@@ -1,4 +1,4 @@
-// Loading the content, routing taps and keys, pausing, and what one frame runs in which order.
+// Loading the content, routing input to the scene, pausing, and what one frame runs in which order.
 #include "platform/core/Engine.h"
 
 #include "platform/core/Audio.h"

@@ -1,4 +1,4 @@
-// Every picture under the content folder, found by name, in the system language's version where there is one.
+// Every picture under the content folder, indexed by name, with its size read from its PNG header.
 #pragma once
 
 #include "platform/core/Image.h"
