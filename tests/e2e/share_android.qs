@@ -1,4 +1,4 @@
-# options: --platform android
+# options: --platform android --lang ja
 # Sharing on Android captures the screen into the persistent folder and hands that path on; quitting (the
 # back key) leaves that copy in place.
 wait-until-active StartButton 10

@@ -1,4 +1,4 @@
-# options: --platform iphone
+# options: --platform iphone --lang ja
 # after-exit: absent data/iphone/Library/Caches/screenshotR.png
 # Sharing on iPhone captures into the app's cache folder; quitting removes that copy.
 wait-until-active StartButton 10

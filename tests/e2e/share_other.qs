@@ -1,3 +1,4 @@
+# options: --lang ja
 # Sharing on any other platform captures nothing and hands on an empty picture path.
 wait-until-active StartButton 10
 wait 0.5

@@ -119,7 +119,10 @@ TEST_F(ShippedRun, TheShareMessageCanBePastedElsewhere) {
     ASSERT_NE(at, std::string::npos) << r.output << text;
     const auto from = at + std::string(marker).size();
     const std::string message = text.substr(from, text.find("\", picture", from) - from);
-    EXPECT_NE(message.find("クイベット【8まいモード】を"), std::string::npos) << message;
+    // In the language of the machine's locale, as a player's game would have it.
+    EXPECT_TRUE(message.find("クイベット【8まいモード】を") != std::string::npos ||
+                message.find("I cleared Quibbet [8-card mode] in ") != std::string::npos)
+        << message;
     EXPECT_EQ(read("pasted.txt"), message) << text;
 }
 

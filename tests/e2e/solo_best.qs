@@ -1,3 +1,4 @@
+# options: --lang ja
 # Solo 8 on a fresh install: the first clear is a new best, stored, reported and shown on the start menu; the
 # collection holds exactly the dealt faces. A second game played frame for frame alike ties the best: no new
 # best, nothing stored or reported.

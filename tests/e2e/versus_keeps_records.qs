@@ -1,3 +1,4 @@
+# options: --lang ja
 # A two-sided match after a solo one leaves the collection and the best times as the solo match left them.
 wait-until-active StartButton 10
 wait 0.5

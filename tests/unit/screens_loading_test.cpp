@@ -56,6 +56,7 @@ class LoadingScreen : public GameFixture {
 TEST_F(LoadingScreen, DotsCountWhileTheServerIsSlowAndAskForTheirFrames) {
     StalledHttp stalled;
     http = &stalled;
+    info.language = "ja";
     startApp();
     step(0.2);
     ASSERT_FALSE(loadingText().empty());

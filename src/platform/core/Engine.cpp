@@ -4,6 +4,7 @@
 #include "platform/core/Audio.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/core/Renderer.h"
 
 #include <algorithm>
@@ -21,6 +22,12 @@ Engine::~Engine() {
 
 bool Engine::loadContent(const std::string& contentDir, std::vector<std::string>& errors) {
     contentDir_ = contentDir;
+    // Pictures with words and the templates' texts in the system language: Japanese on a Japanese device
+    // (and where no platform is known, the layouts' own language), English otherwise.
+    const std::string language =
+        services_.platform == nullptr || services_.platform->isJapanese() ? "ja" : "en";
+    images_.setLanguage(language);
+    templates_.setLanguage(language);
     if (!images_.scan(contentDir)) {
         errors.push_back(contentDir + ": content folder not found");
         return false;

@@ -95,17 +95,27 @@ const Image* ImageLibrary::add(const std::string& name, int width, int height) {
     return raw;
 }
 
-const Image* ImageLibrary::find(const std::string& name) const {
-    auto it = images_.find(normalise(name));
-    if (it == images_.end()) {
-        Log::error("Image not found: " + name);
-        return nullptr;
+const Image* ImageLibrary::lookUp(const std::string& name) const {
+    const std::string key = normalise(name);
+    if (!language_.empty()) {
+        if (auto it = images_.find(language_ + "/" + key); it != images_.end()) {
+            return it->second.get();
+        }
     }
-    return it->second.get();
+    auto it = images_.find(key);
+    return it == images_.end() ? nullptr : it->second.get();
+}
+
+const Image* ImageLibrary::find(const std::string& name) const {
+    const Image* img = lookUp(name);
+    if (img == nullptr) {
+        Log::error("Image not found: " + name);
+    }
+    return img;
 }
 
 bool ImageLibrary::has(const std::string& name) const {
-    return images_.contains(normalise(name));
+    return lookUp(name) != nullptr;
 }
 
 std::vector<const Image*> ImageLibrary::folder(const std::string& folderName) const {

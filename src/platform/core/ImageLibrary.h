@@ -20,7 +20,14 @@ class ImageLibrary {
     // Adds one picture; used by tests that need images without files.
     const Image* add(const std::string& name, int width, int height);
 
-    // Looks a picture up by name ("ui/btn_back@2x", with or without ".png"). Logs and returns null if absent.
+    // Pictures with words have a twin per other language under "<language>/" (images/en/ui/btn_start@2x.png
+    // is "en/ui/btn_start@2x"). After setLanguage("en") a look-up of "ui/btn_start@2x" finds that twin; a
+    // picture without one, and every picture under any other language, is the layout's own.
+    void setLanguage(const std::string& language) { language_ = language; }
+    [[nodiscard]] const std::string& language() const { return language_; }
+
+    // Looks a picture up by name ("ui/btn_back@2x", with or without ".png"), in the language's version where
+    // there is one. Logs and returns null if absent.
     [[nodiscard]] const Image* find(const std::string& name) const;
     [[nodiscard]] bool has(const std::string& name) const;
 
@@ -33,6 +40,8 @@ class ImageLibrary {
 
   private:
     static std::string normalise(const std::string& name);
+    [[nodiscard]] const Image* lookUp(const std::string& name) const;
+    std::string language_;
     std::map<std::string, std::unique_ptr<Image>> images_;
     int nextId_ = 1;
 };

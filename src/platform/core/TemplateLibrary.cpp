@@ -277,10 +277,13 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
         }
         if (n.contains("text")) {
             Reader tr{n["text"], where + ": text", errors};
-            tr.allowOnly(
-                {"value", "size", "color", "align", "sort", "wrap", "autoHeight", "padding", "enabled"});
+            tr.allowOnly({"value", "ja", "en", "size", "color", "align", "sort", "wrap", "autoHeight",
+                          "padding", "enabled"});
             TextElement te;
             tr.text("value", te.text);
+            if (language_ == "ja" || language_ == "en") {
+                tr.text(language_.c_str(), te.text);
+            }
             tr.number("size", te.fontSize);
             tr.color("color", te.color);
             std::string align;

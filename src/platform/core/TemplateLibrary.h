@@ -27,6 +27,10 @@ class TemplateLibrary {
                              const ImageLibrary& images, const ComponentRegistry& registry,
                              std::vector<std::string>& errors);
 
+    // The system language the texts are read in: a text's entry under that language's code ("en", "ja")
+    // stands in for its "value". Set before loading.
+    void setLanguage(const std::string& language) { language_ = language; }
+
     [[nodiscard]] const Template* find(const std::string& name) const;
     [[nodiscard]] bool isKnownName(const std::string& name) const { return names_.contains(name); }
     [[nodiscard]] std::vector<std::string> names() const;
@@ -53,6 +57,7 @@ class TemplateLibrary {
 
     std::map<std::string, std::unique_ptr<Template>> templates_;
     std::set<std::string> names_;
+    std::string language_;
     const ImageLibrary* images_ = nullptr;
     const ComponentRegistry* registry_ = nullptr;
 };
