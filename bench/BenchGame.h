@@ -1,15 +1,15 @@
 #pragma once
 
+#include "app/GameSetup.h"
 #include "match/CardMng.h"
 #include "match/GmMng.h"
 #include "platform/core/DrawItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/standins/MemorySettingsStore.h"
 #include "platform/core/NullAudio.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Tween.h"
-#include "app/GameSetup.h"
+#include "platform/standins/MemorySettingsStore.h"
 
 #include <cstdio>
 #include <cstdlib>

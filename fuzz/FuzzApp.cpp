@@ -1,8 +1,8 @@
 // The game on a simulated clock for fuzz harnesses that drive it as a whole.
 #include "FuzzApp.h"
 
-#include "platform/core/Log.h"
 #include "app/GameSetup.h"
+#include "platform/core/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "platform/standins/MemorySettingsStore.h"
 #include "platform/core/NullAudio.h"
 #include "platform/core/Platform.h"
+#include "platform/standins/MemorySettingsStore.h"
 
 #include <memory>
 #include <string>

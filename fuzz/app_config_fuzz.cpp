@@ -24,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     AppConfig config;
     std::vector<std::string> errors;
-    const bool ok =
-        AppConfig::load(std::string(QUIBBET_SOURCE_CONTENT) + "/config.json", overlay, config, errors,
-                        qb::checkAdStandIns);
+    const bool ok = AppConfig::load(std::string(QUIBBET_SOURCE_CONTENT) + "/config.json", overlay, config,
+                                    errors, qb::checkAdStandIns);
     if (ok != errors.empty()) {
         qb::fuzz::fail("a load that " + std::string(ok ? "passed with" : "failed without") + " errors");
     }

@@ -1,12 +1,12 @@
 // The desktop game: parses the command line, starts the SDL host and plays (or runs a test script).
-#include "platform/script/AppOptions.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/script/ScriptRunner.h"
-#include "platform/sdl/SdlHost.h"
 #include "app/EmbeddedPublisher.h"
 #include "app/GameScriptCommands.h"
 #include "app/GameSetup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/script/AppOptions.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/sdl/SdlHost.h"
 
 #include <filesystem>
 #include <fstream>

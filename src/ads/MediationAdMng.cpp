@@ -33,7 +33,8 @@ MediationSdk& MediationAdMng::sdk() {
 
 void MediationAdMng::onEnable() {
     if (engine().service<MediationSdk>() == nullptr) {
-        Log::error("MediationAdMng: this platform has no ad-mediation SDK; banners and interstitials stay off");
+        Log::error(
+            "MediationAdMng: this platform has no ad-mediation SDK; banners and interstitials stay off");
         return;
     }
     mng = this;

@@ -3,8 +3,8 @@
 
 #include "app/AdScriptCommands.h"
 #include "app/MatchScriptCommands.h"
-#include "platform/script/PacingScriptSteps.h"
 #include "app/ShellScriptCommands.h"
+#include "platform/script/PacingScriptSteps.h"
 
 namespace qb {
 

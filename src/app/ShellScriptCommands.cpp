@@ -3,11 +3,11 @@
 
 #include "match/GmMng.h"
 #include "platform/core/AudioPlayer.h"
-#include "platform/standins/DesktopShareSheet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/standins/DesktopShareSheet.h"
 #include "shell/DataMng.h"
 #include "shell/UiMng.h"
 

@@ -55,9 +55,9 @@ void MbWebViewMng::awake() {
     }
 }
 
-bool MbWebViewMng::choosePage(const AppConfig& config, const std::string& kind, bool japanese, bool kids, const std::string& path,
-                              const std::string& otherPage, const std::string& otherTitle, std::string& url,
-                              std::string& pageTitle) {
+bool MbWebViewMng::choosePage(const AppConfig& config, const std::string& kind, bool japanese, bool kids,
+                              const std::string& path, const std::string& otherPage,
+                              const std::string& otherTitle, std::string& url, std::string& pageTitle) {
     const std::string lang = japanese ? "?Lang=Ja" : "?Lang=En";
     // Names from the layout or the caller go into the path encoded, so they stay one path segment.
     const std::string folder = HttpClient::percentEncode(path);
@@ -73,8 +73,8 @@ bool MbWebViewMng::choosePage(const AppConfig& config, const std::string& kind, 
         return true;
     }
     if (kind == "other") {
-        url = host(config.publisherServer) + "/appli/" + folder + "/" +
-              HttpClient::percentEncode(otherPage) + ".php" + lang;
+        url = host(config.publisherServer) + "/appli/" + folder + "/" + HttpClient::percentEncode(otherPage) +
+              ".php" + lang;
         pageTitle = otherTitle;
         return true;
     }
@@ -94,7 +94,8 @@ void MbWebViewMng::onEnable() {
     const bool kids = service != nullptr && service->KidsFlag;
     const std::string path = service != nullptr ? service->Path : std::string();
     std::string pageTitle;
-    if (choosePage(AppConfig::of(engine()), type, japanese, kids, path, page, title, Url, pageTitle) && TitleText != nullptr) {
+    if (choosePage(AppConfig::of(engine()), type, japanese, kids, path, page, title, Url, pageTitle) &&
+        TitleText != nullptr) {
         TitleText->text = pageTitle;
     }
     // Every opening gets a fresh view; one left over from an interrupted opening goes first.

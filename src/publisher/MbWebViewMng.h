@@ -52,9 +52,9 @@ class MbWebViewMng final : public Component {
     void CloseControlComp();
 
     // Address and title of a page kind ("help", "privacy", "other"); false for any other kind.
-    static bool choosePage(const AppConfig& config, const std::string& kind, bool japanese, bool kids, const std::string& path,
-                           const std::string& otherPage, const std::string& otherTitle, std::string& url,
-                           std::string& pageTitle);
+    static bool choosePage(const AppConfig& config, const std::string& kind, bool japanese, bool kids,
+                           const std::string& path, const std::string& otherPage,
+                           const std::string& otherTitle, std::string& url, std::string& pageTitle);
 
     // Layout values as the formulas see them (offsets from the panel's top edge, size differences).
     [[nodiscard]] float topBarY() const { return topPos_.y; }

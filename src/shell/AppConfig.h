@@ -41,8 +41,8 @@ struct AppConfig {
 
     // Checks the "adStandIns" object, appending "where: what" for each problem; the game knows its keys
     // only through the composition, which owns the stand-ins.
-    using StandInCheck =
-        std::function<void(const nlohmann::json& value, const std::string& where, std::vector<std::string>& errors)>;
+    using StandInCheck = std::function<void(const nlohmann::json& value, const std::string& where,
+                                            std::vector<std::string>& errors)>;
 
     // Reads and checks every key; each missing key, value of the wrong kind or unknown key becomes
     // "file: key: what". Without `checkStandIns`, "adStandIns" is taken as it is.

@@ -5,10 +5,10 @@
 #include "GameFixture.h"
 #include "ScriptedHttpServer.h"
 
+#include "app/GameSetup.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"
-#include "app/GameSetup.h"
 
 #include <chrono>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "GameFixture.h"
 #include "PublisherServerProcess.h"
 
+#include "app/GameSetup.h"
 #include "platform/curl/CurlHttpClient.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"
-#include "app/GameSetup.h"
 
 #include <chrono>
 #include <functional>

@@ -1,9 +1,9 @@
 // The built-in publisher stand-in gives the local publisher server's "normal" answers, byte for byte.
 #include "PublisherServerProcess.h"
 
-#include "platform/standins/InProcessHttpClient.h"
-#include "platform/curl/CurlHttpClient.h"
 #include "app/EmbeddedPublisher.h"
+#include "platform/curl/CurlHttpClient.h"
+#include "platform/standins/InProcessHttpClient.h"
 #include "publisher/PublisherScenario.h"
 
 #include <gtest/gtest.h>

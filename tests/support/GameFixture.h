@@ -2,9 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/standins/MemorySettingsStore.h"
 #include "platform/core/NullAudio.h"
 #include "platform/core/Platform.h"
+#include "platform/standins/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
+#include "app/GameSetup.h"
 #include "match/GmMng.h"
 #include "screens/LoadMng.h"
 #include "shell/AppConfig.h"
 #include "shell/DataMng.h"
-#include "app/GameSetup.h"
 
 #include "platform/core/SceneObject.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "AdsFixture.h"
 
-#include "platform/core/Scene.h"
 #include "app/GameSetup.h"
+#include "platform/core/Scene.h"
 
 namespace qb::test {
 namespace {

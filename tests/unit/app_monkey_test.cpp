@@ -6,11 +6,11 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
+#include "app/GameSetup.h"
 #include "match/CardMng.h"
 #include "match/GmMng.h"
 #include "platform/core/Scene.h"
 #include "shell/CmnMng.h"
-#include "app/GameSetup.h"
 
 #include <cstdint>
 #include <cstdlib>

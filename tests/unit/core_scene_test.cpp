@@ -1,9 +1,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/standins/MemorySettingsStore.h"
 #include "platform/core/NullAudio.h"
 #include "platform/core/Renderer.h"
+#include "platform/standins/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
 

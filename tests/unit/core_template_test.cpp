@@ -1,10 +1,10 @@
+#include "app/GameSetup.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/standins/MemorySettingsStore.h"
-#include "app/GameSetup.h"
 
 #include <gtest/gtest.h>
 

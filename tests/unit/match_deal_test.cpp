@@ -1,7 +1,7 @@
 #include "MatchFixture.h"
 
-#include "platform/core/Random.h"
 #include "app/GameSetup.h"
+#include "platform/core/Random.h"
 
 #include <algorithm>
 #include <map>

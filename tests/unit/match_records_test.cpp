@@ -1,8 +1,8 @@
 #include "GameFixture.h"
 
+#include "app/GameSetup.h"
 #include "platform/services/SettingsStore.h"
 #include "shell/DataMng.h"
-#include "app/GameSetup.h"
 
 #include <string>
 #include <vector>

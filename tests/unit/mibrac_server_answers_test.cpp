@@ -3,9 +3,9 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
+#include "app/GameSetup.h"
 #include "platform/core/FixedWallClock.h"
 #include "shell/DataMng.h"
-#include "app/GameSetup.h"
 
 #include <algorithm>
 #include <string>

@@ -1,14 +1,14 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
+#include "app/GameSetup.h"
+#include "platform/core/FixedWallClock.h"
 #include "platform/standins/DesktopReviewService.h"
 #include "platform/standins/DesktopTrackingService.h"
-#include "platform/core/FixedWallClock.h"
 #include "publisher/MbProtocol.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"
 #include "shell/DataMng.h"
-#include "app/GameSetup.h"
 
 namespace qb::test {
 namespace {

@@ -2,8 +2,8 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
-#include "platform/standins/InProcessHttpClient.h"
 #include "app/EmbeddedPublisher.h"
+#include "platform/standins/InProcessHttpClient.h"
 #include "publisher/Mibrac.h"
 #include "shell/AppConfig.h"
 

@@ -1,8 +1,8 @@
 #include "ScreensFixture.h"
 
-#include "platform/standins/DesktopLeaderboard.h"
 #include "platform/services/Leaderboard.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/standins/DesktopLeaderboard.h"
 #include "screens/GPGConstants.h"
 #include "screens/StartMng.h"
 #include "shell/CmnMng.h"

@@ -77,8 +77,8 @@ TEST_F(ResultScreen, BestTimeOnlyWhenStrictlyBetter) {
         if (c.newBest) {
             EXPECT_EQ(board->submitted[0].score, c.reported);
             // Each solo mode has a board of its own.
-            EXPECT_EQ(board->submitted[0].leaderboardId,
-                      c.mode == 0 ? AppConfig::of(*engine).leaderboard_8 : AppConfig::of(*engine).leaderboard_16);
+            EXPECT_EQ(board->submitted[0].leaderboardId, c.mode == 0 ? AppConfig::of(*engine).leaderboard_8
+                                                                     : AppConfig::of(*engine).leaderboard_16);
         }
         const int best = c.shownBest;
         EXPECT_EQ(mng->BestDigs[0]->image, UiMng::bestNums[static_cast<std::size_t>(best % 10)]);

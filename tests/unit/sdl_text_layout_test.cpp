@@ -4,10 +4,10 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
+#include "app/GameSetup.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextLayout.h"
 #include "publisher/Mibrac.h"
-#include "app/GameSetup.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

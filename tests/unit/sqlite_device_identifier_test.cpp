@@ -3,9 +3,9 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
+#include "app/GameSetup.h"
 #include "platform/sqlite/SqliteSettingsStore.h"
 #include "shell/CmnMng.h"
-#include "app/GameSetup.h"
 
 #include <algorithm>
 #include <cctype>

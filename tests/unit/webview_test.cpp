@@ -1,14 +1,14 @@
 #include "FakeHttpClient.h"
 #include "GameFixture.h"
 
-#include "platform/standins/DesktopWebView.h"
+#include "app/GameSetup.h"
 #include "platform/core/HttpClient.h"
+#include "platform/standins/DesktopWebView.h"
 #include "publisher/MbWebViewMng.h"
 #include "publisher/Mibrac.h"
 #include "screens/LoadMng.h"
 #include "shell/AppConfig.h"
 #include "shell/CmnMng.h"
-#include "app/GameSetup.h"
 #include "shell/UiMng.h"
 
 namespace qb::test {
@@ -125,7 +125,8 @@ TEST(WebViewPage, AddressAndTitleByKindLanguageAndKids) {
     for (const auto& c : cases) {
         std::string url;
         std::string title;
-        ASSERT_TRUE(MbWebViewMng::choosePage(config, c.kind, c.japanese, c.kids, c.path, c.page, c.title, url, title))
+        ASSERT_TRUE(
+            MbWebViewMng::choosePage(config, c.kind, c.japanese, c.kids, c.path, c.page, c.title, url, title))
             << c.kind;
         EXPECT_EQ(url, std::string(c.web ? "https://www.test" : "https://info.test") + c.url)
             << c.kind << " ja=" << c.japanese << " kids=" << c.kids;

@@ -1,8 +1,8 @@
 // The platform of a desktop run that emulates a phone: its folders, its language and the system's browser.
 #pragma once
 
-#include "platform/script/AppOptions.h"
 #include "platform/core/Platform.h"
+#include "platform/script/AppOptions.h"
 
 #include <string>
 

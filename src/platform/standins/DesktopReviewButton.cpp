@@ -1,9 +1,9 @@
 // A review dialog button's value, handed to its dialog when tapped.
 #include "platform/standins/DesktopReviewButton.h"
 
-#include "platform/standins/DesktopReviewDialog.h"
 #include "platform/core/FieldBinder.h"
 #include "platform/core/SceneObject.h"
+#include "platform/standins/DesktopReviewDialog.h"
 
 namespace qb {
 

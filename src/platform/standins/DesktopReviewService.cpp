@@ -1,9 +1,9 @@
 // How the review stand-in grants or refuses a flow and opens the rating dialog for a launched one.
 #include "platform/standins/DesktopReviewService.h"
 
-#include "platform/standins/DesktopReviewDialog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/standins/DesktopReviewDialog.h"
 
 namespace qb {
 

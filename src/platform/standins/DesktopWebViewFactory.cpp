@@ -1,8 +1,8 @@
 // Making a desktop web view on a new object of its own.
 #include "platform/standins/DesktopWebViewFactory.h"
 
-#include "platform/standins/DesktopWebView.h"
 #include "platform/core/Scene.h"
+#include "platform/standins/DesktopWebView.h"
 
 #include <memory>
 

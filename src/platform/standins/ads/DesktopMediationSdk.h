@@ -1,9 +1,9 @@
 // The desktop stand-in of the ad-mediation SDK: placeholder banners and full-screen ads, scripted outcomes.
 #pragma once
 
+#include "platform/services/ads/MediationSdk.h"
 #include "platform/standins/ads/AdEventQueue.h"
 #include "platform/standins/ads/AdStandInConfig.h"
-#include "platform/services/ads/MediationSdk.h"
 
 #include <string>
 #include <utility>

@@ -1,9 +1,9 @@
 // The desktop stand-in of the mobile-ads SDK: a consent form, a placeholder app-open ad, app-state events.
 #pragma once
 
+#include "platform/services/ads/MobileAdsSdk.h"
 #include "platform/standins/ads/AdEventQueue.h"
 #include "platform/standins/ads/AdStandInConfig.h"
-#include "platform/services/ads/MobileAdsSdk.h"
 
 #include <map>
 #include <string>
