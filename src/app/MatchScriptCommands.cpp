@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,13 +32,54 @@ int faceOf(const CardMng& card) {
     return card.No;
 }
 
-std::string tapTwo(ScriptRunner& runner, Engine& engine, bool samePair) {
+// Moves the focus onto `target` with the arrow keys, as a player reading the board would, and taps it
+// with Return.
+std::string keyTo(ScriptRunner& runner, Engine& engine, const SceneObject& target) {
+    FocusNavigator& nav = engine.navigator();
+    if (!nav.ringShown()) {
+        engine.keyDown(Key::Right); // the first key only shows the ring
+        runner.frame();
+    }
+    constexpr int mostKeys = 64;
+    for (int i = 0; i < mostKeys && nav.focused() != &target; ++i) {
+        const std::vector<FocusItem> items = nav.items();
+        const auto find = [&](const SceneObject* o) {
+            return std::find_if(items.begin(), items.end(),
+                                [&](const FocusItem& it) { return it.object == o; });
+        };
+        const auto to = find(&target);
+        const auto at = find(nav.focused());
+        if (to == items.end() || at == items.end()) {
+            return "the focus able to reach " + target.name +
+                   " / it is not among the focused screen's objects";
+        }
+        Key key = to->rect.x < at->rect.x ? Key::Left : Key::Right;
+        if (to->row != at->row) {
+            key = to->row < at->row ? Key::Up : Key::Down;
+        }
+        engine.keyDown(key);
+        runner.frame();
+    }
+    if (nav.focused() != &target) {
+        return "the focus on " + target.name + " after arrow keys / on " +
+               (nav.focused() != nullptr ? nav.focused()->name : std::string("nothing"));
+    }
+    engine.keyDown(Key::Activate);
+    runner.frame();
+    return {};
+}
+
+std::string tapTwo(ScriptRunner& runner, Engine& engine, bool samePair, bool withKeys = false) {
     std::vector<CardMng*> cards;
     collectFaceDown(engine.scene().root(), cards);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         for (std::size_t j = i + 1; j < cards.size(); ++j) {
             if ((faceOf(*cards[i]) == faceOf(*cards[j])) != samePair) {
                 continue;
+            }
+            if (withKeys) {
+                const std::string first = keyTo(runner, engine, cards[i]->gameObject());
+                return first.empty() ? keyTo(runner, engine, cards[j]->gameObject()) : first;
             }
             const std::string first = runner.tapObject(cards[i]->gameObject());
             if (!first.empty()) {
@@ -64,6 +106,18 @@ const std::vector<ScriptRunner::AddedStep>& matchScriptSteps() {
          [](ScriptRunner& runner) -> ScriptRunner::Command {
              return [&runner](const std::vector<std::string>& /*args*/) {
                  return tapTwo(runner, runner.engine(), false);
+             };
+         }},
+        {{"key-pair", "", "turn two face-down cards that pair with the arrow keys and Return alone"},
+         [](ScriptRunner& runner) -> ScriptRunner::Command {
+             return [&runner](const std::vector<std::string>& /*args*/) {
+                 return tapTwo(runner, runner.engine(), true, true);
+             };
+         }},
+        {{"key-miss", "", "turn two face-down cards that differ with the arrow keys and Return alone"},
+         [](ScriptRunner& runner) -> ScriptRunner::Command {
+             return [&runner](const std::vector<std::string>& /*args*/) {
+                 return tapTwo(runner, runner.engine(), false, true);
              };
          }},
     };

@@ -3,6 +3,8 @@
 
 #include "platform/core/Component.h"
 
+#include <string>
+
 namespace qb {
 
 class AudioPlayer;
@@ -24,6 +26,9 @@ class CardMng final : public Component {
     void awake() override;
     void onTap() override;
     [[nodiscard]] const char* typeName() const override { return "CardMng"; }
+    // "card 3, face down", its face's name once turned, and "pair!" once it stays open.
+    [[nodiscard]] std::string focusLabel(bool japanese) const override;
+    [[nodiscard]] bool focusFirst() const override { return !faceUp(); }
 
     void TurnOver();
     void TurnOverRoute();
@@ -36,6 +41,8 @@ class CardMng final : public Component {
 
   private:
     void setCollider(bool on);
+
+    bool turningBack_ = false; // a miss: open until it turns back
 };
 
 } // namespace qb

@@ -28,6 +28,13 @@ void setActive(SceneObject* o, bool on) {
     }
 }
 
+// An alert's title is read out to those who do not see it.
+void sayTitle(Engine& engine, const TextElement* title) {
+    if (title != nullptr) {
+        engine.announcer().say(title->text);
+    }
+}
+
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) {
         return false;
@@ -78,14 +85,17 @@ Routine Mibrac::ShowAlert() {
     setCanvas(true);
     if (NonNetworkFlag) {
         setActive(AlertNetwork, true);
+        sayTitle(engine(), NetworkIndex);
         co_return;
     }
     if (UpdateFlag) {
         setActive(AlertUpdate, true);
+        sayTitle(engine(), UpdateIndex);
         co_return;
     }
     if (MaintenanceFlag) {
         setActive(AlertMaintenance, true);
+        sayTitle(engine(), MaintenanceIndex);
         co_return;
     }
     if (!NewsFlag) {
@@ -97,6 +107,7 @@ Routine Mibrac::ShowAlert() {
     }
     const float sizeY = NewsDiscriptObj != nullptr ? NewsDiscriptObj->size.y : 0.0F;
     setActive(AlertNews, true);
+    sayTitle(engine(), NewsIndex);
     // The buttons wait for the description's final layout: it has grown, or a layout pass has left it as
     // it was (a one-line text may fit the box as laid out).
     float last = sizeY;

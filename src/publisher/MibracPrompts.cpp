@@ -4,9 +4,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
+#include "platform/core/TextElement.h"
 #include "platform/services/ReviewService.h"
-#include "platform/services/TrackingService.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/services/TrackingService.h"
 #include "publisher/MbProtocol.h"
 #include "shell/CmnMng.h"
 
@@ -93,7 +94,8 @@ void Mibrac::RequestATT() {
 
 void Mibrac::CheckATT() {
     auto* tracking = engine().service<TrackingService>();
-    if (tracking == nullptr || !tracking->available(engine()) || tracking->status(engine()) != TrackingStatus::Denied) {
+    if (tracking == nullptr || !tracking->available(engine()) ||
+        tracking->status(engine()) != TrackingStatus::Denied) {
         return;
     }
     SettingsStore& store = engine().settings();
@@ -108,6 +110,9 @@ void Mibrac::CheckATT() {
         }
         if (AlertAtt != nullptr) {
             AlertAtt->setActive(true);
+        }
+        if (AttIndex != nullptr) {
+            engine().announcer().say(AttIndex->text);
         }
         store.setInt("recAttCnt", 1);
     } else {

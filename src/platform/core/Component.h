@@ -40,6 +40,12 @@ class Component {
     // An operation invoked by name (the engine's "send a message to an object"). Returns false if unknown.
     virtual bool invoke(const std::string& /*operation*/) { return false; }
     [[nodiscard]] virtual const char* typeName() const = 0;
+    // The object's name for those who play without seeing the screen (the focus ring's object, a screen
+    // reader's button); empty when the component gives none. An object with a name and a collider takes
+    // the keyboard's focus.
+    [[nodiscard]] virtual std::string focusLabel(bool /*japanese*/) const { return {}; }
+    // When a screen opens, the focus goes to its first object whose component asks for it.
+    [[nodiscard]] virtual bool focusFirst() const { return false; }
 
     [[nodiscard]] SceneObject& gameObject() const { return *object_; }
     [[nodiscard]] Scene& scene() const;

@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Audio.h"
+#include "platform/core/FocusLabel.h"
 #include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
@@ -14,7 +15,9 @@
 namespace qb {
 
 Engine::Engine(EngineServices services, std::uint64_t seed)
-    : services_(services), random_(seed), scene_(std::make_unique<Scene>(*this)) {}
+    : services_(services), random_(seed), scene_(std::make_unique<Scene>(*this)), navigator_(*scene_) {
+    components_.add<FocusLabel>();
+}
 
 Engine::~Engine() {
     scene_.reset();
@@ -77,13 +80,28 @@ void Engine::pressBack() {
     inputPending_ = true;
 }
 
+void Engine::keyDown(Key key) {
+    if (key == Key::Back) {
+        pressBack();
+        return;
+    }
+    keys_.push_back(key);
+    inputPending_ = true;
+}
+
+bool Engine::japanese() const {
+    return services_.platform != nullptr && services_.platform->isJapanese();
+}
+
 void Engine::handleInput() {
     backThisFrame_ = backQueued_;
     backQueued_ = false;
     inputPending_ = false;
     std::vector<PointerEvent> events;
     events.swap(pointer_);
-    if (!events.empty()) {
+    std::vector<Key> keys;
+    keys.swap(keys_);
+    if (!events.empty() || !keys.empty()) {
         // Objects switched on after the last layout (at the end of a frame, say) must be hit where they are
         // now shown, not where the previous layout left them.
         scene_->layout();
@@ -99,6 +117,13 @@ void Engine::handleInput() {
             }
             pressed_ = nullptr;
         }
+    }
+    if (!events.empty()) {
+        navigator_.pointerUsed();
+    }
+    navigator_.setJapanese(japanese());
+    for (const Key key : keys) {
+        navigator_.press(key);
     }
 }
 
@@ -117,7 +142,9 @@ void Engine::requestCapture(const std::string& path) {
 
 std::vector<DrawItem> Engine::currentDrawList() {
     scene_->layout();
-    return scene_->buildDrawList();
+    std::vector<DrawItem> list = scene_->buildDrawList();
+    navigator_.appendRing(list);
+    return list;
 }
 
 void Engine::frame(float dt, bool draw) {
@@ -133,7 +160,7 @@ void Engine::frame(float dt, bool draw) {
     }
     // Components switched on since the last frame get their start before any tap reaches them, and objects
     // a tap creates get theirs before their first update.
-    if (!pointer_.empty()) {
+    if (!pointer_.empty() || !keys_.empty()) {
         scene_->runStarts();
     }
     handleInput();
@@ -144,6 +171,10 @@ void Engine::frame(float dt, bool draw) {
         scene_->routines().step(time_, frame_);
     }
     scene_->layout();
+    if (navigator_.tracking()) {
+        navigator_.setJapanese(japanese());
+        navigator_.refresh();
+    }
     if (draw) {
         drawFrame();
     }
@@ -162,6 +193,7 @@ void Engine::frame(float dt, bool draw) {
 
 void Engine::drawFrame() {
     drawList_ = scene_->buildDrawList();
+    navigator_.appendRing(drawList_);
     ++framesDrawn_;
     redrawDue_ = false;
     if (services_.renderer != nullptr) {

@@ -1,8 +1,11 @@
 // The engine core: scene, content, services and the frame loop that a host drives.
 #pragma once
 
+#include "platform/core/Announcer.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/FocusNavigator.h"
 #include "platform/core/ImageLibrary.h"
+#include "platform/core/Key.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TemplateLibrary.h"
@@ -81,6 +84,13 @@ class Engine {
     void tapAt(float px, float py);
     void pressBack();
     [[nodiscard]] bool backPressedThisFrame() const { return backThisFrame_; }
+    // A key of a keyboard or controller: moves the focus or taps the focused object (Back is pressBack).
+    void keyDown(Key key);
+    FocusNavigator& navigator() { return navigator_; }
+    // What the game says for a screen reader.
+    Announcer& announcer() { return announcer_; }
+    // The texts for those who do not see the screen follow the system language, as the alerts do.
+    [[nodiscard]] bool japanese() const;
 
     void setPaused(bool paused);
     [[nodiscard]] bool paused() const { return paused_; }
@@ -116,7 +126,8 @@ class Engine {
 
     // Platform services (share sheet, leaderboard, review, tracking, web view, ad SDKs, wall clock) and the
     // game's configuration, keyed by their type. The host and the app's composition install them before the
-    // first scene; tests install scripted ones. Null when not installed: the caller decides what "none" means.
+    // first scene; tests install scripted ones. Null when not installed: the caller decides what "none"
+    // means.
     template <class T> void provide(std::shared_ptr<T> service) {
         servicesByType_[std::type_index(typeid(T))] = std::move(service);
     }
@@ -142,7 +153,10 @@ class Engine {
     ComponentRegistry components_;
     std::string contentDir_;
     std::unique_ptr<Scene> scene_;
+    FocusNavigator navigator_;
+    Announcer announcer_;
     std::vector<PointerEvent> pointer_;
+    std::vector<Key> keys_;
     SceneObject* pressed_ = nullptr;
     bool backQueued_ = false;
     bool backThisFrame_ = false;

@@ -57,6 +57,32 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// A script's name of a keyboard key or controller button (the forms of the key and button steps).
+Key keyNamed(const std::string& name) {
+    if (name == "Left" || name == "DpadLeft") {
+        return Key::Left;
+    }
+    if (name == "Right" || name == "DpadRight") {
+        return Key::Right;
+    }
+    if (name == "Up" || name == "DpadUp") {
+        return Key::Up;
+    }
+    if (name == "Down" || name == "DpadDown") {
+        return Key::Down;
+    }
+    if (name == "Tab") {
+        return Key::Next;
+    }
+    if (name == "Shift+Tab") {
+        return Key::Previous;
+    }
+    if (name == "Escape" || name == "B") {
+        return Key::Back;
+    }
+    return Key::Activate;
+}
+
 std::string formatSeconds(double s) {
     std::ostringstream out;
     out << s;
@@ -81,6 +107,12 @@ const std::vector<ScriptStep>& ScriptRunner::coreSteps() {
         {"tap", "NAME", "tap the front-most active object of that name"},
         {"tap-at", "X Y", "tap a point given in a 640-pixel-wide frame"},
         {"back", "", "press the phone's back key"},
+        {"key", "Left|Right|Up|Down|Tab|Shift+Tab|Return|Space|Escape",
+         "press a key: arrows and Tab move the focus, Return and Space tap it, Escape is the back key"},
+        {"button", "A|B|DpadLeft|DpadRight|DpadUp|DpadDown",
+         "press a game controller's button: the pad moves the focus, A taps it, B is the back key"},
+        {"expect-focused", "NAME", "the focus is on an object of that name (none: on nothing)"},
+        {"expect-announced", "TEXT...", "something said for a screen reader since the start contains TEXT"},
         {"pause", "", "send the app to the background (it gets no frames until resume)"},
         {"resume", "", "bring the paused app back"},
         {"quit", "", "quit the app and run its quit calls"},
@@ -420,6 +452,22 @@ std::string ScriptRunner::execute(const Line& line) {
     } else if (c == "back") {
         engine_.pressBack();
         frame();
+    } else if (c == "key" || c == "button") {
+        engine_.keyDown(keyNamed(a[0]));
+        frame();
+    } else if (c == "expect-focused") {
+        const SceneObject* focused = engine_.navigator().focused();
+        const std::string found = focused != nullptr ? focused->name : "none";
+        if (found != a[0]) {
+            return "the focus on " + a[0] + " / on " + found;
+        }
+    } else if (c == "expect-announced") {
+        const auto& said = engine_.announcer().said();
+        if (std::none_of(said.begin(), said.end(),
+                         [&](const std::string& t) { return t.find(line.rest) != std::string::npos; })) {
+            return "something said containing \"" + line.rest + "\" / " +
+                   (said.empty() ? std::string("nothing said") : "last \"" + said.back() + "\"");
+        }
     } else if (c == "pause") {
         engine_.setPaused(true);
     } else if (c == "resume") {

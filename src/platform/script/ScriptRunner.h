@@ -18,9 +18,9 @@ class SceneObject;
 // Runs a test script against the engine on a simulated clock of 1/60 s frames, one step per line; the
 // steps are those of coreSteps() and the ones a game adds. "#" starts a comment line. A failure reads
 // "line N: <what was expected> / <what was found>". Every line is checked against its step's form before
-// the first frame. Input steps (tap, tap-at, back) run one frame afterwards so the next step sees their
-// effect. An app that quits must be met by expect-quit, which runs the quit calls; only expect- steps,
-// which read what the app left, may follow it.
+// the first frame. Input steps (tap, tap-at, back, key, button) run one frame afterwards so the next step
+// sees their effect. An app that quits must be met by expect-quit, which runs the quit calls; only expect-
+// steps, which read what the app left, may follow it.
 class ScriptRunner {
   public:
     // Returns "" on success, else "<what was expected> / <what was found>".

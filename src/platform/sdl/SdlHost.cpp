@@ -4,12 +4,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
 #include "platform/core/Log.h"
+#include "platform/curl/CurlHttpClient.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/SimulatedHost.h"
-#include "platform/curl/CurlHttpClient.h"
 #include "platform/sdl/DesktopPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sqlite/SqliteSettingsStore.h"
 
@@ -94,6 +95,7 @@ long millisecondsSinceProcessStart() {
 SdlHost::SdlHost(AppOptions options) : options_(std::move(options)) {}
 
 SdlHost::~SdlHost() {
+    input_.reset();
     engine_.reset();
     renderer_.reset();
     audio_.reset();
@@ -193,6 +195,7 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
                                                       static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
     engine_ = std::make_unique<Engine>(services, seed);
     engine_->setScreenSize(options_.screenWidth, options_.screenHeight);
+    input_ = std::make_unique<SdlInput>(*engine_);
     if (window_ != nullptr) {
         // Only a window's session has a clipboard that other programs paste from.
         engine_->provide<Clipboard>(std::make_shared<SdlClipboard>());
@@ -263,11 +266,6 @@ void SdlHost::handleEvent(const SDL_Event& e) {
     case SDL_QUIT:
         engine_->requestQuit();
         break;
-    case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-            engine_->pressBack();
-        }
-        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -314,6 +312,7 @@ void SdlHost::handleEvent(const SDL_Event& e) {
         }
         break;
     default:
+        input_->handle(e);
         break;
     }
 }
@@ -389,6 +388,9 @@ void SdlHost::presentFrame() {
     // The title needs no sound, and opening the device (or finding there is none) takes longer than the
     // first frame: it waits until that frame is shown.
     audio_->start();
+    if (window_ != nullptr) {
+        input_->startControllers();
+    }
     settings_->endBatch();
     network_->letLoad();
 }

@@ -17,6 +17,7 @@ class DesktopPlatform;
 class Engine;
 class ScriptRunner;
 class SdlAudio;
+class SdlInput;
 class SdlRenderer;
 class SqliteSettingsStore;
 
@@ -70,6 +71,7 @@ class SdlHost {
     InProcessHttpClient::Responder inProcess_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SdlInput> input_;
 };
 
 } // namespace qb
