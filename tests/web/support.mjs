@@ -80,12 +80,11 @@ export async function tap(page, name) {
   return r;
 }
 
-// Waits for the given number of further frames, or until the game stops drawing because nothing moves, so a
-// screenshot shows what the last step led to.
+// Waits for the given number of further frames, or until the game stops drawing because nothing moves (a
+// page with nothing due runs no frames at all), so a screenshot shows what the last step led to.
 export async function settle(page, frames = 10) {
   const start = await page.evaluate(() => window.quibbetTest.frames());
-  await page.waitForFunction((s, f) => window.quibbetTest.frames() >= s + f ||
-                                       (window.quibbetTest.frames() > s && window.quibbetTest.idle()),
+  await page.waitForFunction((s, f) => window.quibbetTest.frames() >= s + f || window.quibbetTest.idle(),
                              { polling: 30 }, start, frames);
 }
 

@@ -1,11 +1,13 @@
 // Fitting the canvas, scheduling frames, the browser's touch, mouse, key and visibility events; test hooks.
 #include "platform/web/WebHost.h"
 
+#include "platform/core/FramePacer.h"
 #include "platform/core/Log.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/standins/InProcessHttpClient.h"
 #include "platform/web/IframeWebViewFactory.h"
 #include "platform/web/LocalStorageSettingsStore.h"
+#include "platform/web/WebAccess.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebPlatform.h"
@@ -109,6 +111,29 @@ EM_JS(void, qb_page_install_test_hooks, (), {
         find : find,
         setting : setting,
         frames : function() { return _qb_test_frames(); },
+        paints : function() { return _qb_test_paints(); },
+        // Pixels of the canvas that differ (by more than rounding) once the shown frame is drawn again whole.
+        redrawDiff : function() {
+            const c = document.querySelector("#screen");
+            const read = function() {
+                const copy = document.createElement("canvas");
+                copy.width = c.width;
+                copy.height = c.height;
+                const ctx = copy.getContext("2d", {willReadFrequently : true});
+                ctx.drawImage(c, 0, 0);
+                return ctx.getImageData(0, 0, c.width, c.height).data;
+            };
+            const before = read();
+            _qb_test_redraw_whole();
+            const after = read();
+            let n = 0;
+            for (let i = 0; i < before.length; i += 4) {
+                const d = Math.abs(before[i] - after[i]) + Math.abs(before[i + 1] - after[i + 1]) +
+                          Math.abs(before[i + 2] - after[i + 2]);
+                n += d > 24 ? 1 : 0;
+            }
+            return n;
+        },
         idle : function() { return _qb_test_idle() !== 0; },
         presses : function() { return _qb_test_presses(); },
     };
@@ -168,6 +193,18 @@ EMSCRIPTEN_KEEPALIVE int qb_test_idle() {
     return current != nullptr && current->testHooks() && current->idle() ? 1 : 0;
 }
 
+// Test hook: draws the last frame again, whole, over the canvas (which shows it drawn where it changed).
+EMSCRIPTEN_KEEPALIVE void qb_test_redraw_whole() {
+    if (current != nullptr && current->testHooks()) {
+        current->redrawWhole();
+    }
+}
+
+// Test hook: frames that drew anything on the canvas.
+EMSCRIPTEN_KEEPALIVE double qb_test_paints() {
+    return current != nullptr && current->testHooks() ? static_cast<double>(current->paints()) : 0.0;
+}
+
 EMSCRIPTEN_KEEPALIVE double qb_test_frames() {
     return current != nullptr && current->testHooks() ? static_cast<double>(current->engine().frameCount())
                                                       : 0.0;
@@ -184,6 +221,15 @@ WebHost::~WebHost() {
     if (current == this) {
         current = nullptr;
     }
+}
+
+void WebHost::redrawWhole() {
+    renderer_->invalidate();
+    renderer_->render(engine_->lastDrawList(), "");
+}
+
+long WebHost::paints() const {
+    return renderer_ ? renderer_->paints() : 0;
 }
 
 std::string WebHost::localPublisher() {
@@ -212,6 +258,7 @@ void WebHost::init() {
     engine_ = std::make_unique<Engine>(services, seed >= 0.0 ? static_cast<std::uint64_t>(seed)
                                                              : Random::entropySeed());
     engine_->provide<WebViewFactory>(std::make_shared<IframeWebViewFactory>());
+    access_ = std::make_unique<WebAccess>(*engine_);
     fit();
     if (testHooks_) {
         qb_page_install_test_hooks();
@@ -229,14 +276,58 @@ void WebHost::run() {
     emscripten_set_mouseleave_callback(target, this, EM_TRUE, &WebHost::onMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &WebHost::onKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebHost::onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebHost::onResize);
+    renderer_->setOnPictureArrived([this] {
+        engine_->scene().requestFrames();
+        schedule();
+    });
+    pacer_ = std::make_unique<FramePacer>(*engine_);
     qb_page_state("running");
-    lastFrame_ = emscripten_get_now();
-    // 0 fps: every animation frame of the browser.
-    emscripten_set_main_loop_arg(&WebHost::frameThunk, this, 0, EM_FALSE);
+    schedule();
 }
 
-void WebHost::frameThunk(void* self) {
+void WebHost::schedule() {
+    if (stopped_ || engine_->paused() || pacer_ == nullptr) {
+        return;
+    }
+    const double wait = pacer_->waitBeforeFrame();
+    idle_ = wait > 0.0;
+    if (wait <= 0.0) {
+        requestFrame();
+        return;
+    }
+    if (frameRequested_ || std::isinf(wait)) {
+        // A frame is coming anyway, or nothing will change without input: no timer.
+        return;
+    }
+    const double at = emscripten_get_now() + wait * 1000.0;
+    if (timer_ != 0 && timerAt_ <= at) {
+        return;
+    }
+    if (timer_ != 0) {
+        emscripten_clear_timeout(static_cast<int>(timer_));
+    }
+    timerAt_ = at;
+    timer_ = emscripten_set_timeout(&WebHost::timerThunk, wait * 1000.0, this);
+}
+
+void WebHost::requestFrame() {
+    if (frameRequested_) {
+        return;
+    }
+    frameRequested_ = true;
+    emscripten_request_animation_frame(&WebHost::frameThunk, this);
+}
+
+void WebHost::timerThunk(void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    host.timer_ = 0;
+    host.requestFrame();
+}
+
+EM_BOOL WebHost::frameThunk(double /*time*/, void* self) {
     static_cast<WebHost*>(self)->tick();
+    return EM_FALSE;
 }
 
 bool WebHost::fit() {
@@ -251,41 +342,45 @@ bool WebHost::fit() {
     width_ = w;
     height_ = h;
     engine_->setScreenSize(w, h);
+    engine_->scene().requestFrames();
     return true;
 }
 
 void WebHost::tick() {
+    frameRequested_ = false;
     if (stopped_) {
         return;
     }
-    const bool resized = fit();
-    const double now = emscripten_get_now();
-    const double elapsed = (now - lastFrame_) / 1000.0;
+    fit();
     if (engine_->paused()) {
-        lastFrame_ = now;
         return;
     }
-    // Nothing moves and nothing is due: leave the picture as it is until something happens.
-    const bool idle = !resized && !engine_->needsFrames() && !renderer_->picturesPending() && elapsed < 0.25;
-    idle_ = idle && engine_->frameCount() > 0;
-    if (idle_) {
-        return;
-    }
-    lastFrame_ = now;
-    engine_->frame(static_cast<float>(elapsed));
-    if (engine_->quitRequested()) {
-        // A page cannot close itself: the game ends here and the page offers a reload.
-        stopped_ = true;
-        engine_->shutdown();
-        emscripten_cancel_main_loop();
-        qb_page_state("ended");
-    }
+    // Steps due at once that move nothing on the screen's clock (a start-up chain going on at every
+    // frame, a tap's answer) run back to back within a part of this animation frame instead of one per
+    // frame; animations keep one step per frame.
+    const double start = emscripten_get_now();
+    int steps = 0;
+    do {
+        pacer_->runFrames(emscripten_get_now() / 1000.0, nullptr);
+        ++steps;
+        if (engine_->quitRequested()) {
+            // A page cannot close itself: the game ends here and the page offers a reload.
+            stopped_ = true;
+            engine_->shutdown();
+            qb_page_state("ended");
+            return;
+        }
+    } while (steps < maxStepsPerFrame && engine_->secondsUntilDue() <= 0.0 &&
+             !engine_->scene().tweens().active() && emscripten_get_now() - start < stepBudgetMs);
+    access_->afterFrames(pixelRatio_);
+    schedule();
 }
 
 void WebHost::down(double cssX, double cssY) {
     pressed_ = true;
     ++presses_;
     engine_->pointerDown(static_cast<float>(cssX) * pixelRatio_, static_cast<float>(cssY) * pixelRatio_);
+    schedule();
 }
 
 void WebHost::up(double cssX, double cssY) {
@@ -294,6 +389,7 @@ void WebHost::up(double cssX, double cssY) {
     }
     pressed_ = false;
     engine_->pointerUp(static_cast<float>(cssX) * pixelRatio_, static_cast<float>(cssY) * pixelRatio_);
+    schedule();
 }
 
 void WebHost::cancelPress() {
@@ -352,9 +448,14 @@ EM_BOOL WebHost::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 EM_BOOL WebHost::onKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* self) {
     auto& host = *static_cast<WebHost*>(self);
     host.audio_->unlock();
+    if (host.access_ != nullptr && host.access_->key(*e)) {
+        host.schedule();
+        return EM_TRUE;
+    }
     if (std::string(e->key) == "Escape" && e->repeat == 0) {
         // The phone's back key.
         host.engine_->pressBack();
+        host.schedule();
         return EM_TRUE;
     }
     return EM_FALSE;
@@ -363,8 +464,14 @@ EM_BOOL WebHost::onKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* sel
 EM_BOOL WebHost::onVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* self) {
     auto& host = *static_cast<WebHost*>(self);
     host.engine_->setPaused(e->hidden != 0);
-    if (e->hidden == 0) {
-        host.lastFrame_ = emscripten_get_now();
+    host.schedule();
+    return EM_FALSE;
+}
+
+EM_BOOL WebHost::onResize(int /*type*/, const EmscriptenUiEvent* /*e*/, void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    if (host.fit()) {
+        host.schedule();
     }
     return EM_FALSE;
 }

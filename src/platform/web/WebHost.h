@@ -12,7 +12,9 @@
 
 namespace qb {
 
+class FramePacer;
 class LocalStorageSettingsStore;
+class WebAccess;
 class WebAudio;
 class WebHttpClient;
 class WebPlatform;
@@ -52,17 +54,31 @@ class WebHost {
     [[nodiscard]] bool testHooks() const { return testHooks_; }
     // Presses handed to the engine: one per touch or click, never both for one touch.
     [[nodiscard]] long presses() const { return presses_; }
-    // The last animation frame found nothing to do and drew nothing.
+    // Nothing is due within a frame: the page waits for input or a timer, drawing nothing.
     [[nodiscard]] bool idle() const { return idle_; }
+    // Frames that drew anything on the canvas.
+    [[nodiscard]] long paints() const;
+    // Draws the frame on the canvas again, whole (a test compares it with the frame drawn where it changed).
+    void redrawWhole();
 
   private:
-    static void frameThunk(void* self);
+    // Steps run back to back in one animation frame, at most, and the time they may take.
+    static constexpr int maxStepsPerFrame = 16;
+    static constexpr double stepBudgetMs = 8.0;
+
+    static EM_BOOL frameThunk(double time, void* self);
+    static void timerThunk(void* self);
+    static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
 
     void tick();
+    // Asks for the next frame when the engine has something due: at the next animation frame, after a
+    // timer, or (nothing due) only when input comes.
+    void schedule();
+    void requestFrame();
     // Fits the canvas to the page; true when the screen size changed.
     bool fit();
     void down(double cssX, double cssY);
@@ -77,11 +93,15 @@ class WebHost {
     std::unique_ptr<HttpClient> http_; // the in-process answers, in front of the network
     InProcessHttpClient::Responder inProcess_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<WebAccess> access_; // keys, the hidden mirror and the live region
     bool testHooks_ = false;
     int width_ = 0;
     int height_ = 0;
     float pixelRatio_ = 1.0F;
-    double lastFrame_ = 0.0;
+    std::unique_ptr<FramePacer> pacer_;
+    bool frameRequested_ = false;
+    long timer_ = 0;
+    double timerAt_ = 0.0;
     double lastTouch_ = -1e9;
     long activeTouch_ = -1;
     bool mouseHeld_ = false;

@@ -1,3 +1,4 @@
+// Draws the frames on the page's canvas, only where they changed.
 #include "platform/web/WebRenderer.h"
 
 #include "platform/core/Image.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace qb {
 
@@ -140,7 +143,10 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         createImageBitmap(new Blob([bytes], {type : "image/png"}))
             .then(function(b) { p.bitmap = b; })
             .catch(function(e) { console.error("Cannot decode the picture " + path + ": " + e); })
-            .finally(function() { gfx.pending--; });
+            .finally(function() {
+                gfx.pending--;
+                _qb_gfx_arrived();
+            });
         return null;
     };
     // Colour modulation as the desktop renderer does it: the picture"s colours multiplied by the tint.
@@ -171,22 +177,68 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
 });
 // clang-format on
 
+// A frame drawn again only inside `count` rectangles (x, y, w, h in device pixels) of the last one, or
+// whole when `count` is 0. Returns the canvas's size in out[0], out[1].
 // clang-format off
-EM_JS(void, qb_gfx_begin, (), {
+EM_JS(void, qb_gfx_begin, (const float* rects, int count, float* out), {
     const g = Module.qbGfx;
     const ctx = g.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.globalCompositeOperation = "source-over";
     ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = "high";
     ctx.fillStyle = "#000";
-    ctx.fillRect(0, 0, g.canvas.width, g.canvas.height);
+    if (count === 0) {
+        ctx.fillRect(0, 0, g.canvas.width, g.canvas.height);
+    } else {
+        ctx.save();
+        ctx.beginPath();
+        for (let i = 0; i < count; i++) {
+            const r = (rects >> 2) + i * 4;
+            ctx.rect(HEAPF32[r], HEAPF32[r + 1], HEAPF32[r + 2], HEAPF32[r + 3]);
+        }
+        ctx.clip();
+        for (let i = 0; i < count; i++) {
+            const r = (rects >> 2) + i * 4;
+            ctx.fillRect(HEAPF32[r], HEAPF32[r + 1], HEAPF32[r + 2], HEAPF32[r + 3]);
+        }
+        g.clipped = true;
+    }
 });
 // clang-format on
 
 // clang-format off
-EM_JS(void, qb_gfx_image, (int id, const char* path, float x, float y, float w, float h, int r, int g, int b, float a), {
+EM_JS(void, qb_gfx_end, (), {
+    const g = Module.qbGfx;
+    if (g.clipped) {
+        g.clipped = false;
+        g.ctx.restore();
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, qb_gfx_size, (float* out), {
+    const c = Module.qbGfx.canvas;
+    HEAPF32[out >> 2] = c.width;
+    HEAPF32[(out >> 2) + 1] = c.height;
+});
+// clang-format on
+
+// 1 when the picture is decoded and can be drawn; the first ask starts its decoding.
+// clang-format off
+EM_JS(int, qb_gfx_ready, (int id, const char* path), {
+    const gfx = Module.qbGfx;
+    const p = gfx.pictures.get(id);
+    if (p) {
+        return p.bitmap ? 1 : 0;
+    }
+    return gfx.picture(id, UTF8ToString(path)) ? 1 : 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, qb_gfx_image, (int id, const char* path, float x, float y, float w, float h, int r, int g, int b, float a, int quality), {
     const gfx = Module.qbGfx;
     const bitmap = gfx.picture(id, UTF8ToString(path));
     if (!bitmap || a <= 0) {
@@ -194,6 +246,7 @@ EM_JS(void, qb_gfx_image, (int id, const char* path, float x, float y, float w, 
     }
     const src = (r === 255 && g === 255 && b === 255) ? bitmap : gfx.tint(id, bitmap, r, g, b);
     gfx.ctx.globalAlpha = a;
+    gfx.ctx.imageSmoothingQuality = quality ? "medium" : "low";
     gfx.ctx.drawImage(src, x, y, w, h);
 });
 // clang-format on
@@ -278,12 +331,57 @@ int wrapOf(float width) {
     return width > 0.0F ? std::max(1, static_cast<int>(std::lround(width))) : 0;
 }
 
+std::function<void()>& arrivedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool sameItem(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.image == b.image && a.rect.x == b.rect.x && a.rect.y == b.rect.y &&
+           a.rect.w == b.rect.w && a.rect.h == b.rect.h && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a && a.fontPixels == b.fontPixels &&
+           a.align == b.align && a.wrap == b.wrap && a.text == b.text;
+}
+
+WebRenderer::Box unite(const WebRenderer::Box& a, const WebRenderer::Box& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    const int x0 = std::min(a.x0, b.x0);
+    const int y0 = std::min(a.y0, b.y0);
+    return {x0, y0, std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+long long area(const WebRenderer::Box& b) {
+    return b.empty() ? 0 : static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
 } // namespace
+
+extern "C" {
+// A picture finished decoding: the frames that drew without it are drawn again.
+EMSCRIPTEN_KEEPALIVE void qb_gfx_arrived() {
+    if (arrivedHook()) {
+        arrivedHook()();
+    }
+}
+}
 
 WebRenderer::WebRenderer(const std::string& canvasSelector) : ok_(qb_gfx_init(canvasSelector.c_str()) != 0) {
     if (!ok_) {
         Log::error("Cannot draw: no 2D canvas at " + canvasSelector);
     }
+}
+
+WebRenderer::~WebRenderer() {
+    arrivedHook() = nullptr;
+}
+
+void WebRenderer::setOnPictureArrived(std::function<void()> hook) {
+    arrivedHook() = std::move(hook);
 }
 
 bool WebRenderer::picturesPending() const {
@@ -299,32 +397,151 @@ Vec2 WebRenderer::measureText(const std::string& text, float fontPixels, float w
     return {out[0], out[1]};
 }
 
+WebRenderer::Box WebRenderer::extentOf(const DrawItem& item) const {
+    PixelRect r = item.rect;
+    float pad = 1.0F; // a picture at a fraction of a pixel blends into the pixel beside it
+    if (item.kind == DrawItem::Kind::Text) {
+        // The lines sit in the middle of the box and may be wider or taller than it.
+        const Vec2 size = measureText(item.text, item.fontPixels, item.wrap ? r.w : 0.0F);
+        const float left = item.align == TextAlign::Left     ? r.x
+                           : item.align == TextAlign::Center ? r.x + (r.w - size.x) * 0.5F
+                                                             : r.x + r.w - size.x;
+        r = {left, r.y + (r.h - size.y) * 0.5F, size.x, size.y};
+        pad = 2.0F + item.fontPixels * 0.25F;
+    }
+    if (r.w <= 0.0F || r.h <= 0.0F) {
+        return {};
+    }
+    Box b{static_cast<int>(std::floor(r.x - pad)), static_cast<int>(std::floor(r.y - pad)),
+          static_cast<int>(std::ceil(r.x + r.w + pad)), static_cast<int>(std::ceil(r.y + r.h + pad))};
+    b.x0 = std::max(b.x0, 0);
+    b.y0 = std::max(b.y0, 0);
+    b.x1 = std::min(b.x1, width_);
+    b.y1 = std::min(b.y1, height_);
+    return b.empty() ? Box{} : b;
+}
+
+void WebRenderer::addDamage(const Box& b) {
+    if (b.empty()) {
+        return;
+    }
+    // Joined with any rectangle it meets, so the list stays short and free of overlaps.
+    Box joined = b;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < damage_.size(); ++i) {
+            const Box& d = damage_[i];
+            if (d.x0 <= joined.x1 && joined.x0 <= d.x1 && d.y0 <= joined.y1 && joined.y0 <= d.y1) {
+                joined = unite(joined, d);
+                damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    damage_.push_back(joined);
+    if (damage_.size() > maxDamageRects) {
+        Box all;
+        for (const Box& d : damage_) {
+            all = unite(all, d);
+        }
+        damage_.assign(1, all);
+    }
+}
+
+void WebRenderer::findDamage(const std::vector<Shown>& now) {
+    damage_.clear();
+    // The same items at both ends of the list are left alone; in between, items are compared one for one
+    // when as many remain, else every one of them counts as changed.
+    std::size_t head = 0;
+    while (head < now.size() && head < shown_.size() && now[head].ready == shown_[head].ready &&
+           sameItem(now[head].item, shown_[head].item)) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < now.size() - head && tail < shown_.size() - head &&
+           now[now.size() - 1 - tail].ready == shown_[shown_.size() - 1 - tail].ready &&
+           sameItem(now[now.size() - 1 - tail].item, shown_[shown_.size() - 1 - tail].item)) {
+        ++tail;
+    }
+    const std::size_t newCount = now.size() - head - tail;
+    const std::size_t oldCount = shown_.size() - head - tail;
+    for (std::size_t i = 0; i < std::max(newCount, oldCount); ++i) {
+        const Shown* a = i < newCount ? &now[head + i] : nullptr;
+        const Shown* b = i < oldCount ? &shown_[head + i] : nullptr;
+        if (a != nullptr && b != nullptr && newCount == oldCount && a->ready == b->ready &&
+            sameItem(a->item, b->item)) {
+            continue;
+        }
+        if (a != nullptr) {
+            addDamage(a->extent);
+        }
+        if (b != nullptr) {
+            addDamage(b->extent);
+        }
+    }
+}
+
 bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& capturePath) {
     if (!ok_) {
         return false;
     }
-    qb_gfx_begin();
+    float size[2] = {0.0F, 0.0F};
+    qb_gfx_size(size);
+    const int w = static_cast<int>(size[0]);
+    const int h = static_cast<int>(size[1]);
+    const bool whole = !shownValid_ || w != width_ || h != height_;
+    width_ = w;
+    height_ = h;
+    std::vector<Shown> now;
+    now.reserve(items.size());
     for (const DrawItem& item : items) {
-        const PixelRect& r = item.rect;
-        const Color& c = item.color;
-        switch (item.kind) {
-        case DrawItem::Kind::Image:
-            if (item.image != nullptr) {
-                qb_gfx_image(item.image->id, item.image->path.c_str(), r.x, r.y, r.w, r.h, channel(c.r),
-                             channel(c.g), channel(c.b), alpha(c.a));
-            }
-            break;
-        case DrawItem::Kind::Rect:
-            qb_gfx_rect(r.x, r.y, r.w, r.h, channel(c.r), channel(c.g), channel(c.b), alpha(c.a));
-            break;
-        case DrawItem::Kind::Text: {
-            const int align = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Center ? 1 : 2;
-            qb_gfx_text(item.text.c_str(), pixelsOf(item.fontPixels), r.x, r.y, r.w, r.h, align,
-                        item.wrap ? wrapOf(r.w) : 0, channel(c.r), channel(c.g), channel(c.b), alpha(c.a));
-            break;
+        const bool ready = item.kind != DrawItem::Kind::Image || item.image == nullptr ||
+                           qb_gfx_ready(item.image->id, item.image->path.c_str()) != 0;
+        now.push_back({item, ready, extentOf(item)});
+    }
+    std::vector<float> rects;
+    if (whole) {
+        damage_.assign(1, Box{0, 0, width_, height_});
+    } else {
+        findDamage(now);
+        long long damaged = 0;
+        for (const Box& d : damage_) {
+            damaged += area(d);
         }
+        // Most of the screen: one pass over all of it costs less than many clipped ones.
+        if (damaged * 10 > static_cast<long long>(width_) * height_ * 6) {
+            damage_.assign(1, Box{0, 0, width_, height_});
         }
     }
+    lastDamage_ = 0;
+    for (const Box& d : damage_) {
+        lastDamage_ += area(d);
+    }
+    const bool full = damage_.size() == 1 && area(damage_[0]) == static_cast<long long>(width_) * height_;
+    if (!damage_.empty()) {
+        ++paints_;
+        if (!full) {
+            for (const Box& d : damage_) {
+                rects.insert(rects.end(), {static_cast<float>(d.x0), static_cast<float>(d.y0),
+                                           static_cast<float>(d.x1 - d.x0), static_cast<float>(d.y1 - d.y0)});
+            }
+        }
+        qb_gfx_begin(rects.data(), static_cast<int>(rects.size() / 4), size);
+        for (const Shown& s : now) {
+            const bool touched = full || std::any_of(damage_.begin(), damage_.end(), [&s](const Box& d) {
+                                     return s.extent.x0 < d.x1 && d.x0 < s.extent.x1 && s.extent.y0 < d.y1 &&
+                                            d.y0 < s.extent.y1;
+                                 });
+            if (touched) {
+                draw(s.item);
+            }
+        }
+        qb_gfx_end();
+    }
+    shown_ = std::move(now);
+    shownValid_ = true;
     if (capturePath.empty()) {
         return true;
     }
@@ -333,6 +550,32 @@ bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     }
     Log::info("Screen captured to " + capturePath);
     return true;
+}
+
+void WebRenderer::draw(const DrawItem& item) {
+    const PixelRect& r = item.rect;
+    const Color& c = item.color;
+    switch (item.kind) {
+    case DrawItem::Kind::Image:
+        if (item.image != nullptr) {
+            // Bilinear is enough for a picture drawn larger or a little smaller; one drawn at less than
+            // half its size wants the smoother filter (a few times the cost on a canvas without a GPU).
+            const bool shrunk = r.w * 2.0F < static_cast<float>(item.image->width) ||
+                                r.h * 2.0F < static_cast<float>(item.image->height);
+            qb_gfx_image(item.image->id, item.image->path.c_str(), r.x, r.y, r.w, r.h, channel(c.r),
+                         channel(c.g), channel(c.b), alpha(c.a), shrunk ? 1 : 0);
+        }
+        break;
+    case DrawItem::Kind::Rect:
+        qb_gfx_rect(r.x, r.y, r.w, r.h, channel(c.r), channel(c.g), channel(c.b), alpha(c.a));
+        break;
+    case DrawItem::Kind::Text: {
+        const int align = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Center ? 1 : 2;
+        qb_gfx_text(item.text.c_str(), pixelsOf(item.fontPixels), r.x, r.y, r.w, r.h, align,
+                    item.wrap ? wrapOf(r.w) : 0, channel(c.r), channel(c.g), channel(c.b), alpha(c.a));
+        break;
+    }
+    }
 }
 
 } // namespace qb

@@ -1,0 +1,78 @@
+// A page with nothing moving runs no frames and draws nothing: on the title once it offers its start
+// button, on the start menu, and on a board waiting for a tap, whose clock asks for frames only when its
+// second changes (a few a second at most, where every animation frame would be 60). A frame
+// drawn only where it changed equals the same frame drawn whole. Counted in frames, not time: a busy
+// machine draws fewer frames in the same seconds, never more.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { serve, launch, phonePage, waitFor, waitTitleGone, tap, tapRect, readyBoard, shot } from "./support.mjs";
+
+const site = path.resolve(process.argv[2] || "build/web/site");
+const out = path.resolve(process.argv[3] || "build/web/e2e/shots");
+const seconds = 3;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Frames run and frames that drew anything over `seconds` of the page left alone, once it waits.
+async function leftAlone(page) {
+  await page.waitForFunction(() => window.quibbetTest.idle(), { polling: 50 });
+  const count = () => page.evaluate(() => [window.quibbetTest.frames(), window.quibbetTest.paints()]);
+  const [frames, paints] = await count();
+  await sleep(seconds * 1000);
+  const [framesAfter, paintsAfter] = await count();
+  return { frames: framesAfter - frames, paints: paintsAfter - paints };
+}
+
+async function drawnAsWhole(page, where) {
+  await page.waitForFunction(() => window.quibbetTest.idle(), { polling: 50 });
+  assert.equal(await page.evaluate(() => window.quibbetTest.redrawDiff()), 0,
+               `${where}: the frame drawn where it changed is the frame drawn whole`);
+}
+
+const server = await serve(site);
+const browser = await launch();
+let failed = false;
+try {
+  const page = await phonePage(browser, { width: 390, height: 844, deviceScaleFactor: 3 }, { seed: 1 });
+  try {
+    await page.goto(server.url, { waitUntil: "load" });
+    await waitFor(page, "StartButton");
+    assert.deepEqual(await leftAlone(page), { frames: 0, paints: 0 }, "the title left alone runs no frames");
+    await drawnAsWhole(page, "title");
+
+    await tap(page, "StartButton");
+    await waitFor(page, "ModeBtn1");
+    await waitTitleGone(page);
+    assert.deepEqual(await leftAlone(page), { frames: 0, paints: 0 }, "the start menu left alone runs no frames");
+    await drawnAsWhole(page, "start menu");
+
+    await tap(page, "ModeBtn1");
+    const board = await readyBoard(page);
+    const waiting = await leftAlone(page);
+    console.log(`board waiting ${seconds} s: ${waiting.frames} frames, ${waiting.paints} drawn`);
+    assert.ok(waiting.frames <= 5 * seconds, `the board's clock asks for a few frames a second, not ${waiting.frames}`);
+    assert.ok(waiting.paints <= 3 * seconds, `the board draws when its clock changes, not ${waiting.paints} times`);
+    await tapRect(page, board.cards[0]);
+    await page.waitForFunction((n) => window.quibbetTest.board().cards.some((c) => c.name === n && c.faceUp),
+                               { polling: 30 }, board.cards[0].name);
+    await drawnAsWhole(page, "board with a card turned");
+    // A miss: its mark shows and goes, both cards turn back.
+    await tapRect(page, board.cards.find((c) => c.no !== board.cards[0].no));
+    await page.waitForFunction(() => window.quibbetTest.board().busy, { polling: 30 });
+    await readyBoard(page);
+    await drawnAsWhole(page, "board after a miss");
+    console.log("screenshot", await shot(page, out, "board"));
+    console.log("idle: no frames on the title and the start menu, a few a second on the board");
+  } catch (e) {
+    failed = true;
+    console.error(`FAILED: ${e.message}`);
+    console.error(page.logLines.slice(-40).join("\n"));
+    await shot(page, out, "failure").catch(() => {});
+  } finally {
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(failed ? 1 : 0);
