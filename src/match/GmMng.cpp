@@ -177,6 +177,8 @@ void GmMng::FindCtr() {
 
 void GmMng::OpenCtr() {
     const bool same = OpenNo[0] == OpenNo[1];
+    const bool ja = engine().japanese();
+    engine().announcer().say(same ? (ja ? "ペア!" : "pair!") : (ja ? "ざんねん、ちがったね" : "not a pair"));
     startRoutine(CrctBlink(same ? 0 : 1));
     if (!same) {
         if (OpenObj[0] != nullptr) {
@@ -245,6 +247,11 @@ Routine GmMng::CrctBlink(int no) {
 Routine GmMng::ChangeTurn() {
     co_await WaitSeconds{1.8F};
     TurnCnt = TurnCnt == 0 ? 1 : 0;
+    if (engine().japanese()) {
+        engine().announcer().say(TurnCnt == 0 ? "タヴィのばん" : "トムのばん");
+    } else {
+        engine().announcer().say(TurnCnt == 0 ? "Tavi's turn" : "Tomu's turn");
+    }
     if (FennowObj.size() >= 2 && FennowObj[0] != nullptr && FennowObj[1] != nullptr) {
         SceneObject* begins = FennowObj[static_cast<std::size_t>(TurnCnt)];
         SceneObject* ended = FennowObj[static_cast<std::size_t>(1 - TurnCnt)];

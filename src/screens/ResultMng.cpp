@@ -104,6 +104,10 @@ void ResultMng::showVersus() {
     shiftRightIfTwoDigits(TomuDigObj, GmMng::TomuCnt);
     Functions::DispNumber(GmMng::TaviCnt, 2, TaviDigs, UiMng::gameNums);
     Functions::DispNumber(GmMng::TomuCnt, 2, TomuDigs, UiMng::gameNums);
+    const std::string tavi = std::to_string(GmMng::TaviCnt);
+    const std::string tomu = std::to_string(GmMng::TomuCnt);
+    engine().announcer().say(engine().japanese() ? "タヴィ " + tavi + "ペア, トム " + tomu + "ペア"
+                                                 : "Tavi " + tavi + " pairs, Tomu " + tomu + " pairs");
 }
 
 void ResultMng::showSolo(int mode) {
@@ -132,6 +136,12 @@ void ResultMng::showSolo(int mode) {
     }
     Functions::DispNumber(wholeSeconds(Best), 4, BestDigs, UiMng::bestNums);
     Functions::DispNumber(wholeSeconds(Scr), 4, ScrDigs, UiMng::rsltNums);
+    const bool ja = engine().japanese();
+    const std::string seconds = std::to_string(wholeSeconds(Scr));
+    engine().announcer().say(ja ? "クリア! " + seconds + "びょう" : "cleared in " + seconds + " seconds");
+    if (NewRec != nullptr && NewRec->enabled) {
+        engine().announcer().say(ja ? "しんきろく!" : "new record!");
+    }
 }
 
 void ResultMng::onDestroy() {
