@@ -137,6 +137,151 @@ std::string resolveSound(const std::string& contentDir, const std::string& clip)
     return {};
 }
 
+// A node's activity, position, scale, size and "layer" section; `r` reads the node itself.
+void readPlacement(const json& n, const Reader& r, TemplateNode& node, std::vector<std::string>& errors) {
+    r.boolean("active", node.active);
+    float v[3] = {0, 0, 0};
+    if (r.vec("pos", v, 2, 3)) {
+        node.position = Vec3{v[0], v[1], v[2]};
+    }
+    float s[3] = {1, 1, 1};
+    if (r.vec("scale", s, 2, 3)) {
+        node.scale = Vec3{s[0], s[1], s[2]};
+    }
+    float sz[2] = {0, 0};
+    if (r.vec("size", sz, 2, 2)) {
+        node.size = Vec2{sz[0], sz[1]};
+    }
+    if (n.contains("layer")) {
+        Reader lr{n["layer"], r.where + ": layer", errors};
+        lr.allowOnly({"reference"});
+        float ref[2] = {640, 960};
+        lr.vec("reference", ref, 2, 2);
+        node.isLayer = true;
+        node.referenceResolution = Vec2{ref[0], ref[1]};
+    }
+}
+
+// A node's "image" section; `where` names the node in the errors.
+ImageSlot readImage(const json& im, const std::string& where, const ImageLibrary& images,
+                    std::vector<std::string>& errors) {
+    Reader ir{im, where + ": image", errors};
+    ir.allowOnly({"src", "color", "sort", "pivot", "enabled", "solid"});
+    ImageSlot slot;
+    std::string src;
+    if (im.contains("src") && !im["src"].is_null() && ir.text("src", src)) {
+        if (!images.has(src)) {
+            errors.push_back(where + ": missing image \"" + src + "\"");
+        } else {
+            slot.image = images.find(src);
+        }
+    }
+    ir.color("color", slot.color);
+    ir.integer("sort", slot.sortOrder);
+    float pv[2] = {0.5F, 0.5F};
+    if (ir.vec("pivot", pv, 2, 2)) {
+        slot.pivot = Vec2{pv[0], pv[1]};
+    }
+    ir.boolean("enabled", slot.enabled);
+    ir.boolean("solid", slot.solid);
+    return slot;
+}
+
+// A node's "collider" section; its sort order is the image's unless it names its own.
+Collider readCollider(const json& co, const std::string& where, int imageSort,
+                      std::vector<std::string>& errors) {
+    Reader cr{co, where + ": collider", errors};
+    cr.allowOnly({"size", "offset", "sort", "enabled"});
+    Collider c;
+    c.sortOrder = imageSort;
+    float cs[2] = {0, 0};
+    if (cr.vec("size", cs, 2, 2)) {
+        c.size = Vec2{cs[0], cs[1]};
+    }
+    float off[2] = {0, 0};
+    if (cr.vec("offset", off, 2, 2)) {
+        c.offset = Vec2{off[0], off[1]};
+    }
+    cr.integer("sort", c.sortOrder);
+    cr.boolean("enabled", c.enabled);
+    return c;
+}
+
+// A node's "audio" section, its clip found under the content's sounds; `where` names the node.
+TemplateAudio readAudio(const json& au, const std::string& where, const std::string& contentDir,
+                        std::vector<std::string>& errors) {
+    Reader ar{au, where + ": audio", errors};
+    ar.allowOnly({"clip", "volume", "loop", "playOnAwake"});
+    TemplateAudio a;
+    std::string clip;
+    if (ar.text("clip", clip)) {
+        a.clipPath = resolveSound(contentDir, clip);
+        if (a.clipPath.empty()) {
+            errors.push_back(where + ": missing sound \"" + clip + "\"");
+        }
+    }
+    ar.number("volume", a.volume);
+    ar.boolean("loop", a.loop);
+    ar.boolean("playOnAwake", a.playOnAwake);
+    return a;
+}
+
+// A node's "text" section: the entry for `language` ("ja", "en"), when there is one, stands in for "value".
+TextElement readText(const json& tx, const std::string& where, const std::string& language,
+                     std::vector<std::string>& errors) {
+    Reader tr{tx, where + ": text", errors};
+    tr.allowOnly(
+        {"value", "ja", "en", "size", "color", "align", "sort", "wrap", "autoHeight", "padding", "enabled"});
+    TextElement te;
+    tr.text("value", te.text);
+    if (language == "ja" || language == "en") {
+        tr.text(language.c_str(), te.text);
+    }
+    tr.number("size", te.fontSize);
+    tr.color("color", te.color);
+    std::string align;
+    if (tr.text("align", align)) {
+        if (align == "left") {
+            te.align = TextAlign::Left;
+        } else if (align == "right") {
+            te.align = TextAlign::Right;
+        } else if (align != "center") {
+            errors.push_back(where + ": text: align must be left, center or right");
+        }
+    }
+    tr.integer("sort", te.sortOrder);
+    tr.boolean("wrap", te.wrap);
+    tr.boolean("autoHeight", te.autoHeight);
+    tr.number("padding", te.padding);
+    tr.boolean("enabled", te.enabled);
+    return te;
+}
+
+// A node's "components" list; each type must be one the registry makes.
+void readComponents(const json& list, const std::string& where, const ComponentRegistry& registry,
+                    std::vector<TemplateComponent>& out, std::vector<std::string>& errors) {
+    if (!list.is_array()) {
+        errors.push_back(where + ": \"components\" must be a list");
+        return;
+    }
+    for (const json& c : list) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            errors.push_back(where + ": a component needs a \"type\" text");
+            continue;
+        }
+        TemplateComponent tc;
+        tc.type = c["type"].get<std::string>();
+        tc.fields = c.contains("fields") ? c["fields"] : json::object();
+        if (!tc.fields.is_object()) {
+            errors.push_back(where + ": component " + tc.type + ": \"fields\" must be an object");
+        }
+        if (!registry.has(tc.type)) {
+            errors.push_back(where + ": unknown component \"" + tc.type + "\"");
+        }
+        out.push_back(std::move(tc));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const std::string& file,
@@ -196,134 +341,22 @@ std::unique_ptr<Template> TemplateLibrary::parse(const std::string& name, const 
             errors.push_back(where + ": parent \"" + node.parentPath + "\" must come earlier in the list");
         }
         paths.insert(node.path);
-        r.boolean("active", node.active);
-        float v[3] = {0, 0, 0};
-        if (r.vec("pos", v, 2, 3)) {
-            node.position = Vec3{v[0], v[1], v[2]};
-        }
-        float s[3] = {1, 1, 1};
-        if (r.vec("scale", s, 2, 3)) {
-            node.scale = Vec3{s[0], s[1], s[2]};
-        }
-        float sz[2] = {0, 0};
-        if (r.vec("size", sz, 2, 2)) {
-            node.size = Vec2{sz[0], sz[1]};
-        }
-        if (n.contains("layer")) {
-            Reader lr{n["layer"], where + ": layer", errors};
-            lr.allowOnly({"reference"});
-            float ref[2] = {640, 960};
-            lr.vec("reference", ref, 2, 2);
-            node.isLayer = true;
-            node.referenceResolution = Vec2{ref[0], ref[1]};
-        }
+        readPlacement(n, r, node, errors);
         if (n.contains("image")) {
-            const json& im = n["image"];
-            Reader ir{im, where + ": image", errors};
-            ir.allowOnly({"src", "color", "sort", "pivot", "enabled", "solid"});
-            ImageSlot slot;
-            std::string src;
-            if (im.contains("src") && !im["src"].is_null()) {
-                if (ir.text("src", src)) {
-                    if (!images.has(src)) {
-                        errors.push_back(where + ": missing image \"" + src + "\"");
-                    } else {
-                        slot.image = images.find(src);
-                    }
-                }
-            }
-            ir.color("color", slot.color);
-            ir.integer("sort", slot.sortOrder);
-            float pv[2] = {0.5F, 0.5F};
-            if (ir.vec("pivot", pv, 2, 2)) {
-                slot.pivot = Vec2{pv[0], pv[1]};
-            }
-            ir.boolean("enabled", slot.enabled);
-            ir.boolean("solid", slot.solid);
-            node.image = slot;
+            node.image = readImage(n["image"], where, images, errors);
         }
         if (n.contains("collider")) {
-            Reader cr{n["collider"], where + ": collider", errors};
-            cr.allowOnly({"size", "offset", "sort", "enabled"});
-            Collider c;
-            c.sortOrder = node.image ? node.image->sortOrder : 0;
-            float cs[2] = {0, 0};
-            if (cr.vec("size", cs, 2, 2)) {
-                c.size = Vec2{cs[0], cs[1]};
-            }
-            float co[2] = {0, 0};
-            if (cr.vec("offset", co, 2, 2)) {
-                c.offset = Vec2{co[0], co[1]};
-            }
-            cr.integer("sort", c.sortOrder);
-            cr.boolean("enabled", c.enabled);
-            node.collider = c;
+            node.collider =
+                readCollider(n["collider"], where, node.image ? node.image->sortOrder : 0, errors);
         }
         if (n.contains("audio")) {
-            Reader ar{n["audio"], where + ": audio", errors};
-            ar.allowOnly({"clip", "volume", "loop", "playOnAwake"});
-            TemplateAudio a;
-            std::string clip;
-            if (ar.text("clip", clip)) {
-                a.clipPath = resolveSound(contentDir, clip);
-                if (a.clipPath.empty()) {
-                    errors.push_back(where + ": missing sound \"" + clip + "\"");
-                }
-            }
-            ar.number("volume", a.volume);
-            ar.boolean("loop", a.loop);
-            ar.boolean("playOnAwake", a.playOnAwake);
-            node.audio = a;
+            node.audio = readAudio(n["audio"], where, contentDir, errors);
         }
         if (n.contains("text")) {
-            Reader tr{n["text"], where + ": text", errors};
-            tr.allowOnly({"value", "ja", "en", "size", "color", "align", "sort", "wrap", "autoHeight",
-                          "padding", "enabled"});
-            TextElement te;
-            tr.text("value", te.text);
-            if (language_ == "ja" || language_ == "en") {
-                tr.text(language_.c_str(), te.text);
-            }
-            tr.number("size", te.fontSize);
-            tr.color("color", te.color);
-            std::string align;
-            if (tr.text("align", align)) {
-                if (align == "left") {
-                    te.align = TextAlign::Left;
-                } else if (align == "right") {
-                    te.align = TextAlign::Right;
-                } else if (align != "center") {
-                    errors.push_back(where + ": text: align must be left, center or right");
-                }
-            }
-            tr.integer("sort", te.sortOrder);
-            tr.boolean("wrap", te.wrap);
-            tr.boolean("autoHeight", te.autoHeight);
-            tr.number("padding", te.padding);
-            tr.boolean("enabled", te.enabled);
-            node.text = te;
+            node.text = readText(n["text"], where, language_, errors);
         }
         if (n.contains("components")) {
-            if (!n["components"].is_array()) {
-                errors.push_back(where + ": \"components\" must be a list");
-            } else {
-                for (const json& c : n["components"]) {
-                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                        errors.push_back(where + ": a component needs a \"type\" text");
-                        continue;
-                    }
-                    TemplateComponent tc;
-                    tc.type = c["type"].get<std::string>();
-                    tc.fields = c.contains("fields") ? c["fields"] : json::object();
-                    if (!tc.fields.is_object()) {
-                        errors.push_back(where + ": component " + tc.type + ": \"fields\" must be an object");
-                    }
-                    if (!registry.has(tc.type)) {
-                        errors.push_back(where + ": unknown component \"" + tc.type + "\"");
-                    }
-                    node.components.push_back(std::move(tc));
-                }
-            }
+            readComponents(n["components"], where, registry, node.components, errors);
         }
         t->nodes.push_back(std::move(node));
     }
@@ -510,36 +543,7 @@ SceneObject* TemplateLibrary::build(Scene& scene, const Template& t, SceneObject
             }
             continue;
         }
-        auto obj = std::make_unique<SceneObject>(scene, n.path.empty() ? rootName : n.name);
-        obj->building = true;
-        obj->setActive(n.active);
-        obj->localPosition = n.position;
-        obj->localScale = n.scale;
-        obj->size = n.size;
-        obj->isLayer = n.isLayer;
-        obj->referenceResolution = n.referenceResolution;
-        if (n.image) {
-            obj->image = std::make_unique<ImageSlot>(*n.image);
-        }
-        if (n.collider) {
-            obj->collider = std::make_unique<Collider>(*n.collider);
-        }
-        if (n.text) {
-            obj->text = std::make_unique<TextElement>(*n.text);
-        }
-        if (n.audio) {
-            obj->audio = std::make_unique<AudioPlayer>(scene.engine().audioPtr(), n.audio->clipPath);
-            obj->audio->setVolume(n.audio->volume);
-            obj->audio->setLoop(n.audio->loop);
-            if (n.audio->playOnAwake) {
-                audioStarts.emplace_back(&n, obj.get());
-            }
-        }
-        for (const auto& c : n.components) {
-            if (auto comp = registry_->create(c.type)) {
-                obj->addComponent(std::move(comp));
-            }
-        }
+        auto obj = makeObject(scene, n, n.path.empty() ? rootName : n.name, audioStarts);
         SceneObject* raw = obj.get();
         if (n.path.empty()) {
             root = raw;
@@ -550,6 +554,59 @@ SceneObject* TemplateLibrary::build(Scene& scene, const Template& t, SceneObject
         byPath[n.path] = raw;
         created.push_back(raw);
     }
+    bindFields(t, created, byPath);
+    if (depth == 0) {
+        std::vector<SceneObject*> stack{root};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->building = false;
+            for (const auto& c : o->children()) {
+                stack.push_back(c.get());
+            }
+        }
+    }
+    return root;
+}
+
+std::unique_ptr<SceneObject>
+TemplateLibrary::makeObject(Scene& scene, const TemplateNode& n, const std::string& name,
+                            std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts) const {
+    auto obj = std::make_unique<SceneObject>(scene, name);
+    obj->building = true;
+    obj->setActive(n.active);
+    obj->localPosition = n.position;
+    obj->localScale = n.scale;
+    obj->size = n.size;
+    obj->isLayer = n.isLayer;
+    obj->referenceResolution = n.referenceResolution;
+    if (n.image) {
+        obj->image = std::make_unique<ImageSlot>(*n.image);
+    }
+    if (n.collider) {
+        obj->collider = std::make_unique<Collider>(*n.collider);
+    }
+    if (n.text) {
+        obj->text = std::make_unique<TextElement>(*n.text);
+    }
+    if (n.audio) {
+        obj->audio = std::make_unique<AudioPlayer>(scene.engine().audioPtr(), n.audio->clipPath);
+        obj->audio->setVolume(n.audio->volume);
+        obj->audio->setLoop(n.audio->loop);
+        if (n.audio->playOnAwake) {
+            audioStarts.emplace_back(&n, obj.get());
+        }
+    }
+    for (const auto& c : n.components) {
+        if (auto comp = registry_->create(c.type)) {
+            obj->addComponent(std::move(comp));
+        }
+    }
+    return obj;
+}
+
+void TemplateLibrary::bindFields(const Template& t, const std::vector<SceneObject*>& created,
+                                 const std::map<std::string, SceneObject*>& byPath) const {
     std::vector<std::string> errors;
     for (std::size_t i = 0; i < t.nodes.size(); ++i) {
         const auto& n = t.nodes[i];
@@ -570,18 +627,6 @@ SceneObject* TemplateLibrary::build(Scene& scene, const Template& t, SceneObject
     for (const auto& e : errors) {
         Log::error(e);
     }
-    if (depth == 0) {
-        std::vector<SceneObject*> stack{root};
-        while (!stack.empty()) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            o->building = false;
-            for (const auto& c : o->children()) {
-                stack.push_back(c.get());
-            }
-        }
-    }
-    return root;
 }
 
 } // namespace qb

@@ -47,6 +47,14 @@ class TemplateLibrary {
     SceneObject* build(Scene& scene, const Template& t, SceneObject* parent, const std::string& rootName,
                        std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts,
                        int depth) const;
+    // One node's object with its parts and components, not yet in the scene; sounds that play on awake
+    // are noted in `audioStarts`.
+    std::unique_ptr<SceneObject>
+    makeObject(Scene& scene, const TemplateNode& n, const std::string& name,
+               std::vector<std::pair<const TemplateNode*, SceneObject*>>& audioStarts) const;
+    // Hands each component of the template's objects its fields; problems are logged.
+    void bindFields(const Template& t, const std::vector<SceneObject*>& created,
+                    const std::map<std::string, SceneObject*>& byPath) const;
     [[nodiscard]] TemplateNode* node(const std::string& ref) const;
     std::unique_ptr<Template> parse(const std::string& name, const std::string& file, const std::string& text,
                                     const std::string& contentDir, const ImageLibrary& images,
