@@ -46,7 +46,25 @@ std::string ResultMenu::formatSeconds(float seconds) {
     return out;
 }
 
-std::string ResultMenu::shareMessage(int mode, float scrTime, int taviCnt, int tomuCnt) {
+std::string ResultMenu::shareMessage(int mode, float scrTime, int taviCnt, int tomuCnt, bool japanese) {
+    if (!japanese) {
+        if (mode == 2) {
+            std::string verdict;
+            if (taviCnt == tomuCnt) {
+                verdict = "it's a draw!";
+            } else if (taviCnt > tomuCnt) {
+                verdict = "the first player wins!";
+            } else {
+                verdict = "the second player wins!";
+            }
+            return "We played Quibbet together! First player " + std::to_string(taviCnt) +
+                   (taviCnt == 1 ? " card" : " cards") + ", second player " + std::to_string(tomuCnt) + ": " +
+                   verdict + " #Fennow #Quibbet";
+        }
+        const std::string modeName = mode == 0 ? "8-card mode" : "16-card mode";
+        return "I cleared Quibbet [" + modeName + "] in " + formatSeconds(scrTime) +
+               " seconds! #Fennow #Quibbet";
+    }
     if (mode == 2) {
         std::string verdict;
         if (taviCnt == tomuCnt) {
@@ -111,7 +129,8 @@ Routine ResultMenu::ShareCtr() {
         }
         imagePath = shareFile;
     }
-    TwitMsg = shareMessage(GmMng::StgNo, GmMng::ScrTime, GmMng::TaviCnt, GmMng::TomuCnt);
+    TwitMsg =
+        shareMessage(GmMng::StgNo, GmMng::ScrTime, GmMng::TaviCnt, GmMng::TomuCnt, platform.isJapanese());
     co_await WaitSeconds{0.5F};
     auto* sheet = engine().service<ShareSheet>();
     if (sheet == nullptr) {

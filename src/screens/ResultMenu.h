@@ -27,7 +27,8 @@ class ResultMenu final : public Component {
 
     Routine ShareCtr();
 
-    static std::string shareMessage(int mode, float scrTime, int taviCnt, int tomuCnt);
+    // The prepared text of a share, in the device's language: Japanese on a Japanese device, else English.
+    static std::string shareMessage(int mode, float scrTime, int taviCnt, int tomuCnt, bool japanese);
     // Two decimals with thousands grouping: 1234.5 -> "1,234.50".
     static std::string formatSeconds(float seconds);
 };

@@ -160,16 +160,56 @@ TEST_F(ResultScreen, ShareMessages) {
     EXPECT_EQ(ResultMenu::formatSeconds(75.5F), "75.50");
     EXPECT_EQ(ResultMenu::formatSeconds(1234.5F), "1,234.50");
     EXPECT_EQ(ResultMenu::formatSeconds(999.999F), "1,000.00");
-    EXPECT_EQ(ResultMenu::shareMessage(0, 75.5F, 0, 0),
-              "クイベット【8まいモード】を75.50秒でクリアしたよ！ #フェノウ #Fennow #Quibbet");
-    EXPECT_EQ(ResultMenu::shareMessage(1, 12345.5F, 0, 0),
-              "クイベット【16まいモード】を12,345.50秒でクリアしたよ！ #フェノウ #Fennow #Quibbet");
-    EXPECT_EQ(ResultMenu::shareMessage(2, 0, 9, 9),
-              "クイベットで対戦したよ！先攻 9枚：後攻 9で引き分け！ #フェノウ #Fennow #Quibbet");
-    EXPECT_EQ(ResultMenu::shareMessage(2, 0, 10, 8),
-              "クイベットで対戦したよ！先攻 10枚：後攻 8で先攻の勝ち！ #フェノウ #Fennow #Quibbet");
-    EXPECT_EQ(ResultMenu::shareMessage(2, 0, 7, 11),
-              "クイベットで対戦したよ！先攻 7枚：後攻 11で後攻の勝ち！ #フェノウ #Fennow #Quibbet");
+    struct Case {
+        int mode;
+        float time;
+        int tavi;
+        int tomu;
+        bool japanese;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {0, 75.5F, 0, 0, true,
+         "クイベット【8まいモード】を75.50秒でクリアしたよ！ #フェノウ #Fennow #Quibbet"},
+        {1, 12345.5F, 0, 0, true,
+         "クイベット【16まいモード】を12,345.50秒でクリアしたよ！ #フェノウ #Fennow #Quibbet"},
+        {2, 0, 9, 9, true, "クイベットで対戦したよ！先攻 9枚：後攻 9で引き分け！ #フェノウ #Fennow #Quibbet"},
+        {2, 0, 10, 8, true,
+         "クイベットで対戦したよ！先攻 10枚：後攻 8で先攻の勝ち！ #フェノウ #Fennow #Quibbet"},
+        {2, 0, 7, 11, true,
+         "クイベットで対戦したよ！先攻 7枚：後攻 11で後攻の勝ち！ #フェノウ #Fennow #Quibbet"},
+        {0, 75.5F, 0, 0, false, "I cleared Quibbet [8-card mode] in 75.50 seconds! #Fennow #Quibbet"},
+        {1, 12345.5F, 0, 0, false, "I cleared Quibbet [16-card mode] in 12,345.50 seconds! #Fennow #Quibbet"},
+        {2, 0, 9, 9, false,
+         "We played Quibbet together! First player 9 cards, second player 9: it's a draw! #Fennow #Quibbet"},
+        {2, 0, 10, 8, false,
+         "We played Quibbet together! First player 10 cards, second player 8: the first player wins! "
+         "#Fennow #Quibbet"},
+        {2, 0, 1, 17, false,
+         "We played Quibbet together! First player 1 card, second player 17: the second player wins! "
+         "#Fennow #Quibbet"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResultMenu::shareMessage(c.mode, c.time, c.tavi, c.tomu, c.japanese), c.message);
+    }
+    // The share button hands on the message of the device's language.
+    for (const std::string lang : {"ja", "en"}) {
+        TearDown();
+        SetUp();
+        info.language = lang;
+        toStartMenu();
+        GmMng::StgNo = 2;
+        GmMng::TaviCnt = 10;
+        GmMng::TomuCnt = 8;
+        engine->instantiate("ResultScene");
+        auto sheet = std::make_shared<DesktopShareSheet>();
+        engine->provide<ShareSheet>(sheet);
+        closeAds();
+        tap("ShareBtn");
+        step(0.6);
+        ASSERT_EQ(sheet->shared.size(), 1U) << lang;
+        EXPECT_EQ(sheet->shared[0].message, ResultMenu::shareMessage(2, 0, 10, 8, lang == "ja")) << lang;
+    }
 }
 
 TEST_F(ResultScreen, ShareOnEachPlatform) {
@@ -206,12 +246,13 @@ TEST_F(ResultScreen, ShareOnEachPlatform) {
         ASSERT_EQ(sheet->shared.size(), 1U) << platformName(c.kind);
         EXPECT_EQ(sheet->shared[0].imagePath, image);
         EXPECT_EQ(sheet->shared[0].link, AppConfig::of(*engine).shareLink);
-        EXPECT_EQ(clipboard->texts, std::vector<std::string>{ResultMenu::shareMessage(0, 75.5F, 0, 0)});
+        EXPECT_EQ(clipboard->texts,
+                  std::vector<std::string>{ResultMenu::shareMessage(0, 75.5F, 0, 0, false)});
         // The capture went to the same file the sheet is given (no renderer here, so it is only logged).
         EXPECT_EQ(logged("cannot capture " + image), !image.empty());
         // The log names what went out, without the folder.
         EXPECT_TRUE(logged("Share sheet (desktop stand-in) opened: message \"" +
-                           ResultMenu::shareMessage(0, 75.5F, 0, 0) + "\", picture " +
+                           ResultMenu::shareMessage(0, 75.5F, 0, 0, false) + "\", picture " +
                            (image.empty() ? "none" : "screenshotR.png")));
         EXPECT_EQ(find("SharePicture"), nullptr); // nothing was written, so nothing to show
         tap(DesktopShareSheet::closeName);

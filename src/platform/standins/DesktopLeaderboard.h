@@ -10,7 +10,8 @@
 namespace qb {
 
 // Desktop stand-in for the leaderboard service: appends each score to a local file, answers after a short
-// delay (success for a known board, failure for an unknown or empty identifier) and shows a short notice.
+// delay (success for a known board, failure for an unknown or empty identifier) and shows a short notice
+// near the bottom of the screen, above the banner, where no heading is.
 // Tests read `submitted` and can make every answer a failure.
 class DesktopLeaderboard final : public Leaderboard {
   public:
@@ -31,6 +32,10 @@ class DesktopLeaderboard final : public Leaderboard {
 
     void submitScore(Engine& engine, const std::string& leaderboardId, std::int64_t score,
                      Done done) override;
+
+    // The notice's words: a player's, in the device's language, with the time the score stands for.
+    static std::string noticeText(bool japanese, bool success, std::int64_t milliseconds);
+    static constexpr const char* noticeName = "LeaderboardNotice";
 };
 
 } // namespace qb

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ImageLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Clipboard.h"
 #include "platform/standins/OverlayCloseButton.h"
@@ -17,6 +18,31 @@ namespace {
 // Above the ads (2000+): the system's sheet covers everything.
 constexpr int dialogSort = 3000;
 constexpr Color ink{0.23F, 0.16F, 0.29F, 1.0F};
+
+// The sheet's own words, in the device's language as the phone's sheet has them.
+struct SheetTexts {
+    const char* title;
+    const char* close;
+    const char* noPicture;
+    const char* picture;
+    const char* pictureNotWritten;
+    const char* copied;
+    const char* notCopied;
+};
+const SheetTexts textsEn{"Share",
+                         "Close",
+                         "No picture",
+                         "Picture: ",
+                         "Picture (not written): ",
+                         DesktopShareSheet::copiedNote,
+                         DesktopShareSheet::notCopiedNote};
+const SheetTexts textsJa{"シェア",
+                         "とじる",
+                         "がぞうは ありません",
+                         "がぞう: ",
+                         "がぞう（かけませんでした）: ",
+                         DesktopShareSheet::copiedNoteJa,
+                         DesktopShareSheet::notCopiedNoteJa};
 } // namespace
 
 SceneObject& DesktopShareSheet::addText(Scene& scene, SceneObject& parent, const std::string& text, float y,
@@ -37,7 +63,8 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
     shared.push_back(Shared{message, link, imagePath});
     auto* clipboard = scene.engine().service<Clipboard>();
     const bool copied = clipboard != nullptr && clipboard->setText(message);
-    const char* note = copied ? copiedNote : notCopiedNote;
+    const SheetTexts& words = scene.engine().platform().isJapanese() ? textsJa : textsEn;
+    const char* note = copied ? words.copied : words.notCopied;
     const std::string pictureName =
         imagePath.empty() ? std::string("none") : std::filesystem::path(imagePath).filename().string();
     // Names what went out, for whoever checks a run by hand; the folder is left out.
@@ -49,17 +76,17 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
     SceneObject& root = addBackdrop(scene);
     SceneObject& panel = addPanel(scene, root);
 
-    std::string picture = "No picture";
+    std::string picture = words.noPicture;
     int width = 0;
     int height = 0;
     bool shown = false;
     if (!imagePath.empty()) {
         std::error_code ec;
         const bool exists = std::filesystem::is_regular_file(imagePath, ec);
-        picture = std::string(exists ? "Picture: " : "Picture (not written): ") + pictureName;
+        picture = std::string(exists ? words.picture : words.pictureNotWritten) + pictureName;
         shown = exists && ImageLibrary::readPngSize(imagePath, width, height) && width > 0 && height > 0;
     }
-    addText(scene, panel, "Share", 2.65F, 0.42F, 0.6F);
+    addText(scene, panel, words.title, 2.65F, 0.42F, 0.6F);
     if (!shown) {
         addText(scene, panel, message, 1.45F, 0.27F, 1.8F);
         addText(scene, panel, link, 0.2F, 0.24F, 0.5F);
@@ -72,7 +99,7 @@ void DesktopShareSheet::share(Scene& scene, const std::string& message, const st
         addText(scene, panel, picture, -1.15F, 0.2F, 0.35F);
         addText(scene, panel, note, -1.55F, 0.2F, 0.35F);
     }
-    addCloseButton(scene, panel, root);
+    addCloseButton(scene, panel, root, words.close);
 }
 
 SceneObject& DesktopShareSheet::addBackdrop(Scene& scene) {
@@ -122,7 +149,8 @@ void DesktopShareSheet::addPicture(Scene& scene, SceneObject& panel, const std::
     pictures_.push_back(std::move(shot));
 }
 
-void DesktopShareSheet::addCloseButton(Scene& scene, SceneObject& panel, SceneObject& root) {
+void DesktopShareSheet::addCloseButton(Scene& scene, SceneObject& panel, SceneObject& root,
+                                       const std::string& label) {
     ImageLibrary& images = scene.engine().images();
     auto closeObj = std::make_unique<SceneObject>(scene, closeName);
     closeObj->localPosition = Vec3{0.0F, -2.35F, 0.0F};
@@ -138,7 +166,7 @@ void DesktopShareSheet::addCloseButton(Scene& scene, SceneObject& panel, SceneOb
     closeObj->collider->size = closeObj->size;
     closeObj->collider->sortOrder = dialogSort + 3;
     closeObj->text = std::make_unique<TextElement>();
-    closeObj->text->text = "Close";
+    closeObj->text->text = label;
     closeObj->text->fontSize = 0.3F;
     closeObj->text->color = ink;
     closeObj->text->sortOrder = dialogSort + 3;

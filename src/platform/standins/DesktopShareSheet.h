@@ -33,6 +33,9 @@ class DesktopShareSheet final : public ShareSheet {
     static constexpr const char* closeName = "ShareSheetClose";
     static constexpr const char* copiedNote = "The message is on the clipboard.";
     static constexpr const char* notCopiedNote = "The message could not be put on the clipboard.";
+    // The same notes on a Japanese device: the sheet speaks the device's language.
+    static constexpr const char* copiedNoteJa = "メッセージを クリップボードに いれました。";
+    static constexpr const char* notCopiedNoteJa = "メッセージを クリップボードに いれられませんでした。";
 
   private:
     // Far above the content pictures' ids.
@@ -46,7 +49,7 @@ class DesktopShareSheet final : public ShareSheet {
     static SceneObject& addPanel(Scene& scene, SceneObject& root);
     void addPicture(Scene& scene, SceneObject& panel, const std::string& imagePath,
                     const std::string& pictureName, int width, int height);
-    static void addCloseButton(Scene& scene, SceneObject& panel, SceneObject& root);
+    static void addCloseButton(Scene& scene, SceneObject& panel, SceneObject& root, const std::string& label);
 };
 
 } // namespace qb
