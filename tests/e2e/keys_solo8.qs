@@ -36,6 +36,19 @@ expect-active AdInterstitial false
 wait 0.5
 expect-focused BackBtn
 screenshot keys-result.png
+# The share sheet opens on its close button, which closes it, and the focus is back on the share button.
+key Up
+expect-focused ShareBtn
+key Return
+wait 1
+expect-focused ShareSheetClose
+key Return
+wait 0.5
+expect-focused ShareBtn
+key Down
+expect-focused ClctBtn
+key Left
+expect-focused BackBtn
 key Return
 wait 0.5
 expect-active ResultScene(Clone) false

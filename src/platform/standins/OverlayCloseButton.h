@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 
 #include <functional>
+#include <string>
 
 namespace qb {
 
@@ -15,6 +16,11 @@ class OverlayCloseButton final : public Component {
 
     void onTap() override;
     [[nodiscard]] const char* typeName() const override { return "OverlayCloseButton"; }
+    // The keyboard's focus and screen readers know it, and the dialog opens on it.
+    [[nodiscard]] std::string focusLabel(bool japanese) const override {
+        return japanese ? "とじる" : "close";
+    }
+    [[nodiscard]] bool focusFirst() const override { return true; }
 };
 
 } // namespace qb
