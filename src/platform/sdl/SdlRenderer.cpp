@@ -26,8 +26,9 @@ void modulate(SDL_Texture* t, const Color& c) {
     SDL_SetTextureAlphaMod(t, channel(c.a));
 }
 
-// The pixels a picture is drawn to. Both edges go to the nearest pixel boundary, so pictures that meet, or
-// meet the screen's edge, leave no gap of a pixel between them (a width cut on its own would).
+// The pixels a picture or a filled rectangle is drawn to. Both edges go to the nearest pixel boundary, so
+// items that meet, or meet the screen's edge, leave no gap of a pixel between them (a width cut on its own
+// would: a panel as wide as a 720 px screen whose width comes out at 719.99 left the last column bare).
 SDL_Rect picturePixels(const PixelRect& r) {
     const float left = std::round(r.x);
     const float top = std::round(r.y);
@@ -118,7 +119,7 @@ void mergeRects(std::vector<SDL_Rect>& rects, std::size_t most) {
 
 SdlRenderer::SdlRenderer(int width, int height, const std::string& fontPath)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
-      layout_(fontPath) {
+      layout_(fontPath), latinPath_(latinFontBeside(fontPath)) {
     if (surface_ != nullptr) {
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
@@ -133,6 +134,9 @@ SdlRenderer::SdlRenderer(int width, int height, const std::string& fontPath)
 SdlRenderer::~SdlRenderer() {
     if (coverage_ != nullptr) {
         TTF_CloseFont(coverage_);
+    }
+    if (latinCoverage_ != nullptr) {
+        TTF_CloseFont(latinCoverage_);
     }
     for (auto& e : texts_) {
         for (SDL_Texture* t : e.textures) {
@@ -165,7 +169,68 @@ void SdlRenderer::setFallbackFont(std::string path) {
     fallback_.reset();
 }
 
+std::string SdlRenderer::latinFontBeside(const std::string& fontPath) {
+    if (fontPath.empty()) {
+        return {};
+    }
+    std::error_code ec;
+    std::vector<std::filesystem::path> found;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(fontPath).parent_path() / "latin", ec)) {
+        const std::string ext = e.path().extension().string();
+        if (e.is_regular_file(ec) && (ext == ".ttf" || ext == ".otf")) {
+            found.push_back(e.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found.empty() ? std::string{} : found.front().string();
+}
+
+void SdlRenderer::setLatinFont(std::string path) {
+    latinPath_ = std::move(path);
+    latin_.reset();
+    if (latinCoverage_ != nullptr) {
+        TTF_CloseFont(latinCoverage_);
+        latinCoverage_ = nullptr;
+    }
+}
+
+SdlTextLayout* SdlRenderer::latinLayoutFor(const std::string& text) const {
+    if (latinPath_.empty()) {
+        return nullptr;
+    }
+    if (latinCoverage_ == nullptr) {
+        latinCoverage_ = TTF_OpenFont(latinPath_.c_str(), 16);
+        if (latinCoverage_ == nullptr) {
+            Log::error("Cannot open the Latin font " + latinPath_ + ": " + TTF_GetError());
+            latinPath_.clear();
+            return nullptr;
+        }
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        // UTF-8: the lead byte gives the length. A character of the Japanese scripts (or one the Latin face
+        // lacks) keeps the whole text in the game's face, so a line never mixes two faces.
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80U ? 1 : b < 0xE0U ? 2 : b < 0xF0U ? 3 : 4;
+        Uint32 c = n == 1 ? b : b & (0xFFU >> (n + 1));
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) {
+            c = (c << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+        }
+        if (c >= 0x2E80U || (c >= 0x20U && TTF_GlyphIsProvided32(latinCoverage_, c) == 0)) {
+            return nullptr;
+        }
+        i += n;
+    }
+    if (latin_ == nullptr) {
+        latin_ = std::make_unique<SdlTextLayout>(latinPath_);
+    }
+    return latin_.get();
+}
+
 SdlTextLayout& SdlRenderer::layoutFor(const std::string& text) const {
+    if (SdlTextLayout* latin = latinLayoutFor(text)) {
+        return *latin;
+    }
     if (coverage_ == nullptr) {
         coverage_ = TTF_OpenFont(layout_.path().c_str(), 16);
         if (coverage_ == nullptr) {
@@ -295,18 +360,14 @@ void SdlRenderer::drawImage(const DrawItem& item, const Placed& p) {
 
 void SdlRenderer::drawRect(const DrawItem& item) {
     const Color& c = item.color;
-    // Cut to whole pixels as the software renderer cuts a filled rectangle.
-    const SDL_Rect cut{static_cast<int>(item.rect.x), static_cast<int>(item.rect.y),
-                       std::max(static_cast<int>(item.rect.w), 1),
-                       std::max(static_cast<int>(item.rect.h), 1)};
+    const SDL_Rect cut = picturePixels(item.rect);
     SDL_RenderFlush(renderer_); // what is queued lies under the rectangle
     SDL_SetClipRect(surface_, &clip_);
     if (blendFillArgb8888(surface_, cut, channel(c.r), channel(c.g), channel(c.b), channel(c.a))) {
         return;
     }
     SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-    const SDL_FRect r{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
-    SDL_RenderFillRectF(renderer_, &r);
+    SDL_RenderFillRect(renderer_, &cut);
 }
 
 void SdlRenderer::drawText(const DrawItem& item, SDL_Rect* extent) {
@@ -318,7 +379,7 @@ void SdlRenderer::drawText(const DrawItem& item, SDL_Rect* extent) {
         item.wrap && item.rect.w > 0.0F ? std::max(1, static_cast<int>(std::lround(item.rect.w))) : 0;
     // Lines that would fall below the box are not laid out: the last line that fits ends in an ellipsis.
     // One line is always shown, as a label in a box lower than its font would otherwise vanish.
-    const int skip = layout_.lineSkip(pixels);
+    const int skip = layoutFor(item.text).lineSkip(pixels);
     // Half a pixel of slack: a box that follows its text's height may come out a hair short of it.
     const int maxLines =
         skip > 0 && item.rect.h > 0.0F
@@ -480,9 +541,7 @@ void SdlRenderer::place(const std::vector<DrawItem>& items) {
             placeImage(item, hidden_[i] != 0, p);
             break;
         case DrawItem::Kind::Rect: {
-            const SDL_Rect cut{static_cast<int>(item.rect.x), static_cast<int>(item.rect.y),
-                               std::max(static_cast<int>(item.rect.w), 1),
-                               std::max(static_cast<int>(item.rect.h), 1)};
+            const SDL_Rect cut = picturePixels(item.rect);
             SDL_IntersectRect(&cut, &whole, &p.extent);
             break;
         }

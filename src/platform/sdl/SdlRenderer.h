@@ -65,6 +65,12 @@ class SdlRenderer final : public Renderer {
     // fallbackFonts that is installed. "" : none.
     void setFallbackFont(std::string path);
     static const std::vector<std::string>& fallbackFonts();
+    // A text with no Japanese in it is set in the proportional Latin face of the content's fonts/latin
+    // folder, when there is one: the game's rounded face draws every Latin letter one width. "" : none.
+    // Set it before the first text is drawn.
+    void setLatinFont(std::string path);
+    [[nodiscard]] const std::string& latinFontPath() const { return latinPath_; }
+    static std::string latinFontBeside(const std::string& fontPath);
 
   private:
     struct TextEntry {
@@ -124,6 +130,10 @@ class SdlRenderer final : public Renderer {
     mutable std::unique_ptr<SdlTextLayout> fallback_;
     mutable bool fallbackChosen_ = false;
     mutable std::string fallbackPath_;
+    mutable std::string latinPath_;
+    mutable TTF_Font* latinCoverage_ = nullptr;
+    mutable std::unique_ptr<SdlTextLayout> latin_;
+    [[nodiscard]] SdlTextLayout* latinLayoutFor(const std::string& text) const;
     mutable std::list<TextEntry> texts_;
     mutable std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
 };
