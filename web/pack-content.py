@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """Packs the web page's share of the content: the files the game reads at run time, with every PNG
-re-encoded to a palette (pngquant, when installed) and the text font cut down to the characters the game
-can show (fontTools, when installed), then the page itself, pointing at that font. content/ stays as it is.
-Only what changed since the last run is written or re-encoded, so a rebuild redoes only that.
+re-encoded to a palette (pngquant, when installed) and then stored as lossless WebP (cwebp, when installed;
+the picture library reads a picture's size from the PNG header left in its place, the page draws the
+WebP), the music re-encoded at a lower rate (oggdec and oggenc, when installed), and the text font cut down
+to the characters the game can show (fontTools, when installed), then the page itself, pointing at that
+font. content/ stays as it is. Only what changed since the last run is written or re-encoded, so a rebuild
+redoes only that.
 
   pack-content.py content --root ROOT --stage STAGE/content
   pack-content.py page --root ROOT --site SITE --page web/index.html
@@ -26,7 +29,13 @@ TEXT_GLOBS = ["content/templates/**/*.json", "content/config.json", "content/pub
 # Always kept, so a text from the network in these scripts still draws in the game's own face.
 ALWAYS = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x3000, 0x30FF), (0xFF01, 0xFF9F)]
 # Palette quality: below the lower bound pngquant keeps the original.
-PNG_QUALITY = "70-95"
+PNG_QUALITY = "50-80"
+# The music, longer than this, as the page plays it on a phone's speaker: mono, 22 kHz, lowest quality.
+SOUND_MIN_BYTES = 32768
+SOUND_OPTIONS = ["-q", "0", "--resample", "22050", "--downmix"]
+WEBP_OPTIONS = ["-lossless", "-z", "9"]
+# A PNG's signature and IHDR chunk: what the picture library reads for the size.
+PNG_HEADER_BYTES = 33
 
 
 def same_file(path, data):
@@ -71,6 +80,47 @@ def quantize(data, cache, pngquant):
         return f.read(), True, key + ".png"
 
 
+def cached_tool(data, cache, suffix, settings, run):
+    """run(source, output) over `data`, kept in the cache under the hash of the data and the settings;
+    None when the tool fails."""
+    key = hashlib.sha256(" ".join(settings).encode() + b"\0" + data).hexdigest()
+    cached = os.path.join(cache, key + suffix)
+    if os.path.isfile(cached):
+        with open(cached, "rb") as f:
+            return f.read(), key + suffix
+    os.makedirs(cache, exist_ok=True)
+    work = cached + ".%d" % os.getpid()
+    with open(work + ".in", "wb") as f:
+        f.write(data)
+    ok = run(work + ".in", work + ".out")
+    os.remove(work + ".in")
+    if not ok or not os.path.isfile(work + ".out"):
+        if os.path.exists(work + ".out"):
+            os.remove(work + ".out")
+        return None, None
+    os.replace(work + ".out", cached)
+    with open(cached, "rb") as f:
+        return f.read(), key + suffix
+
+
+def to_webp(png, cache, cwebp):
+    def run(src, out):
+        return subprocess.run([cwebp, "-quiet", *WEBP_OPTIONS, src, "-o", out], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, check=False).returncode == 0
+    return cached_tool(png, cache, ".webp", WEBP_OPTIONS, run)
+
+
+def smaller_sound(ogg, cache, oggdec, oggenc):
+    def run(src, out):
+        wav = out + ".wav"
+        ok = subprocess.run([oggdec, "-Q", "-o", wav, src], check=False).returncode == 0 and \
+            subprocess.run([oggenc, "-Q", *SOUND_OPTIONS, "-o", out, wav], check=False).returncode == 0
+        if os.path.exists(wav):
+            os.remove(wav)
+        return ok
+    return cached_tool(ogg, cache, ".ogg", SOUND_OPTIONS, run)
+
+
 def stage_content(root, stage):
     """Brings STAGE in line with content/: new and changed files are written, gone ones removed; pictures
     are re-encoded only when they are new or changed (the cache sits beside the stage)."""
@@ -83,6 +133,12 @@ def stage_content(root, stage):
     pngquant = shutil.which("pngquant")
     if pngquant is None:
         print("pack-content: pngquant is not installed, the pictures stay as they are (apt-get install pngquant)")
+    cwebp = shutil.which("cwebp")
+    if cwebp is None:
+        print("pack-content: cwebp is not installed, the pictures stay PNG (apt-get install webp)")
+    oggdec, oggenc = shutil.which("oggdec"), shutil.which("oggenc")
+    if oggdec is None or oggenc is None:
+        print("pack-content: vorbis-tools is not installed, the music stays as it is (apt-get install vorbis-tools)")
     cache = os.path.join(os.path.dirname(os.path.abspath(stage)), "png-cache")
 
     def pack(rel):
@@ -90,23 +146,40 @@ def stage_content(root, stage):
             data = f.read()
         before = len(data)
         fresh = False
-        key = None
+        keys = []
+        written = [rel]
         if rel.endswith(".png") and pngquant is not None:
             data, fresh, key = quantize(data, cache, pngquant)
+            keys.append(key)
+        if rel.endswith(".png") and cwebp is not None:
+            webp, key = to_webp(data, cache, cwebp)
+            if webp is not None and len(webp) + PNG_HEADER_BYTES < len(data):
+                keys.append(key)
+                put(os.path.join(stage, rel[:-4] + ".webp"), webp)
+                written.append(rel[:-4] + ".webp")
+                header = data[:PNG_HEADER_BYTES]
+                changed = put(os.path.join(stage, rel), header)
+                return True, before, len(webp) + len(header), fresh, changed, keys, written
+        if rel.endswith(".ogg") and len(data) > SOUND_MIN_BYTES and oggdec is not None and oggenc is not None:
+            sound, key = smaller_sound(data, cache, oggdec, oggenc)
+            if sound is not None and len(sound) < len(data):
+                keys.append(key)
+                data = sound
         changed = put(os.path.join(stage, rel), data)
-        return rel.endswith(".png"), before, len(data), fresh, changed, key
+        return rel.endswith(".png"), before, len(data), fresh, changed, keys, written
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         results = list(pool.map(pack, sorted(sources)))
     removed = 0
+    staged = {w for r in results for w in r[6]}
     for name in glob.glob(os.path.join(stage, "**", "*"), recursive=True):
-        if os.path.isfile(name) and os.path.relpath(name, stage) not in sources:
+        if os.path.isfile(name) and os.path.relpath(name, stage) not in staged:
             os.remove(name)
             removed += 1
-    # Pictures no longer in content/ leave the cache too.
-    used = {r[5] for r in results}
-    for name in glob.glob(os.path.join(cache, "*.png")):
-        if os.path.basename(name) not in used:
+    # Pictures and sounds no longer in content/ leave the cache too.
+    used = {k for r in results for k in r[5]}
+    for name in glob.glob(os.path.join(cache, "*")):
+        if os.path.isfile(name) and os.path.basename(name) not in used and not name.endswith(".tmp"):
             os.remove(name)
     pngs = [r for r in results if r[0]]
     print(f"pack-content: {len(pngs)} pictures, {sum(r[1] for r in pngs)} -> {sum(r[2] for r in pngs)} bytes; "

@@ -19,7 +19,10 @@ const phones = [
 ];
 
 // What a phone downloads: the page, its code, its packed content and its font, compressed as served.
-const budget = 2000000;
+const budget = 1200000;
+// What the first start takes from the server: the same files compressed, the offline worker's check of
+// them and the publisher's answers; sent as they are on disk, the files alone are over 1.7 MB.
+const wireBudget = 1500000;
 const files = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet.data",
                ...(await readdir(path.join(site, "fonts"))).map((f) => path.join("fonts", f))];
 let download = 0;
@@ -38,9 +41,16 @@ try {
     const { name, ...viewport } = phone;
     const page = await phonePage(browser, viewport, { seed: 1 });
     try {
+      const sentBefore = server.sent();
       await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
       await waitFor(page, "StartButton");
       await waitDrawn(page, 0.5); // the title's pictures decode in the background
+      if (phone === phones[0]) {
+        // The first start, from an empty cache: what the server sent, compressed, its answers included.
+        const sent = server.sent() - sentBefore;
+        console.log(`first start: ${sent} bytes from the server`);
+        assert.ok(sent < wireBudget, `the first start takes ${sent} bytes from the server, over ${wireBudget}`);
+      }
       await settle(page, 30);
       const canvas = await page.evaluate(() => [screen.width, screen.height, document.querySelector("#screen").width,
                                                 document.querySelector("#screen").height]);

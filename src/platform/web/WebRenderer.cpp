@@ -132,15 +132,23 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         }
         p = {bitmap : null};
         gfx.pictures.set(id, p);
+        // The page's package may hold a picture as WebP beside its PNG header.
         let bytes;
+        let type = "image/webp";
         try {
-            bytes = FS.readFile(path);
+            const webp = path.endsWith(".png") ? path.slice(0, -4) + ".webp" : path;
+            if (webp !== path && FS.analyzePath(webp).exists) {
+                bytes = FS.readFile(webp);
+            } else {
+                bytes = FS.readFile(path);
+                type = "image/png";
+            }
         } catch (e) {
             console.error("Cannot load the picture " + path + ": " + e);
             return null;
         }
         gfx.pending++;
-        createImageBitmap(new Blob([bytes], {type : "image/png"}))
+        createImageBitmap(new Blob([bytes], {type : type}))
             .then(function(b) { p.bitmap = b; })
             .catch(function(e) { console.error("Cannot decode the picture " + path + ": " + e); })
             .finally(function() {
