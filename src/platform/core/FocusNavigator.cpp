@@ -289,7 +289,7 @@ void FocusNavigator::appendRing(std::vector<DrawItem>& out) const {
     // Thick enough to see across a room on a phone-sized window: a dark edge on both sides of a bright
     // band, so it shows on light and dark pictures alike.
     const float band =
-        std::max(4.0F, 0.011F * static_cast<float>(std::min(cam.screenWidth, cam.screenHeight)));
+        std::max(5.0F, 0.015F * static_cast<float>(std::min(cam.screenWidth, cam.screenHeight)));
     const float edge = std::max(2.0F, band * 0.4F);
     // It comes in from further out and closes on the object.
     const float gap = edge + band * 2.5F * (1.0F - ringGrow_);
