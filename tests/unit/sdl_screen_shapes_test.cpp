@@ -1,6 +1,7 @@
 // Every screen on every portrait shape from 3:4 tablets to 9:21 phones: each tap area lies whole inside the
 // view, clear of the bottom banner and of every other tap area of the screen in front, pictures and texts
-// are whole, and every card is at least 48 x 48 dp. Screenshots of the main shapes are written to
+// are whole, and every card, and every tap area of the alerts and the stand-ins' dialogs, is at least
+// 48 x 48 dp. Screenshots of the main shapes are written to
 // screen-shapes/WxH/ in the test's working folder, to be looked at. Both matches are played to their result
 // by tapping the cards, so a card whose tap another button takes ends the tour early.
 //
@@ -35,6 +36,7 @@ std::ostream& operator<<(std::ostream& os, const Shape& s) {
 constexpr float phone = 360.0F;
 constexpr float tablet = 768.0F;
 constexpr float minCardDp = 48.0F;
+constexpr float minTapDp = 48.0F;
 
 const std::vector<Shape> shapes = {
     // The shapes looked at: tablets 3:4 and a little taller, a 2:3 phone, 9:16 and the tall phones.
@@ -129,7 +131,8 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
     }
 
     // The checks on the screen in front, `front` being its root; a screenshot where the shape has them.
-    void check(const std::string& what, const SceneObject* front) {
+    // `tapsAtLeast48`: every tap area must be at least 48 dp each way (the alerts and the stand-ins).
+    void check(const std::string& what, const SceneObject* front, bool tapsAtLeast48 = false) {
         ASSERT_NE(front, nullptr) << what;
         const Scene& sc = engine->scene();
         const Shape& s = GetParam();
@@ -137,6 +140,7 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
         const auto H = static_cast<float>(s.h);
         const PixelRect ad = banner();
         const float minCardPx = minCardDp * static_cast<float>(s.w) / s.dpWide;
+        const float minTapPx = minTapDp * static_cast<float>(s.w) / s.dpWide;
         auto inside = [&](const PixelRect& r) {
             return r.x >= -0.5F && r.y >= -0.5F && r.x + r.w <= W + 0.5F && r.y + r.h <= H + 0.5F;
         };
@@ -160,6 +164,10 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
                     if (overlaps(r, ad)) {
                         problems.push_back(name + " tap area " + describe(r) + " lies under the banner " +
                                            describe(ad));
+                    }
+                    if (tapsAtLeast48 && (r.w < minTapPx - 0.5F || r.h < minTapPx - 0.5F)) {
+                        problems.push_back(name + " tap area " + describe(r) + " is under 48 dp (" +
+                                           std::to_string(static_cast<int>(minTapPx)) + " px)");
                     }
                     for (const auto& [other, rect] : taps) {
                         if (overlaps(r, rect)) {
@@ -242,7 +250,7 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
             raise();
             m.ShowAlertModal("");
             step(0.3);
-            check("alert-" + what + "-" + lang, alertObj);
+            check("alert-" + what + "-" + lang, alertObj, true);
             m.OnClose();
             step(0.5);
         };
@@ -258,12 +266,13 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
             m.NewsDiscript->text = lang == "ja" ? "あたらしいカードが ふえました！\nあそんでみてね。"
                                                 : "New cards have arrived!\nCome and play with them.";
         });
-        // A long notice: the panel grows with it, as far as the view lets it.
+        // A long notice: the panel grows with it, as far as the view lets it (English lines are set in the
+        // Latin face, whose lines stand further apart).
         show("news-long", [&] {
             m.NewsFlag = true;
             m.NewsLinkFlag = true;
             std::string text;
-            for (int i = 0; i < 20; ++i) {
+            for (int i = 0; i < (lang == "ja" ? 20 : 16); ++i) {
                 text += lang == "ja" ? "あたらしいカードが ふえました！\n" : "New cards have arrived!\n";
             }
             m.NewsDiscript->text = text;
@@ -274,7 +283,7 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
         alertObj->setActive(true);
         m.AlertAtt->setActive(true);
         step(0.3);
-        check("alert-tracking-" + lang, alertObj);
+        check("alert-tracking-" + lang, alertObj, true);
         m.OnClose();
         step(0.5);
     }
@@ -288,7 +297,7 @@ TEST_P(ScreenShapes, EveryScreenFits) {
     check("title", find("LoadScene"));
     tap("PrivacyButton");
     step(2.0);
-    check("webview", find("WebViewObj"));
+    check("webview", find("WebViewObj"), true);
     tap("CloseBtn");
     step(2.0);
     tap("StartButton");
@@ -348,6 +357,18 @@ TEST_P(ScreenShapes, EveryScreenFits) {
     alerts("ja");
     Mibrac::mng->TextLocarize();
     alerts("en");
+
+    // The stand-ins' own dialogs: the review sheet and the consent form.
+    ASSERT_NE(engine->instantiate("MibracReviewDialog"), nullptr);
+    frames(1);
+    check("review", find("MibracReviewDialog(Clone)"), true);
+    tap("LaterButton");
+    step(0.5);
+    SceneObject* consent = engine->instantiate("ConsentForm");
+    ASSERT_NE(consent, nullptr);
+    frames(1);
+    check("consent", consent, true);
+    engine->scene().destroy(consent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(shapes),
