@@ -114,6 +114,16 @@ try {
   await waitFor(page, "ModeBtn0");
   await page.waitForFunction(() => document.activeElement.getAttribute("aria-label") === "8 cards", { polling: 30 });
 
+  // A screen reader's press on a mirrored button taps its object, and the focus comes back to it.
+  await page.evaluate(() => document.querySelector('#qb-a11y button[aria-label="how to play"]').click());
+  await waitFor(page, "HowtoScene(Clone)");
+  await settle(page, 10);
+  assert.ok((await buttonNames(page)).includes("next page"), "the how-to pages' buttons are in the tree");
+  await tabTo(page, "back");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.activeElement.getAttribute("aria-label") === "how to play",
+                             { polling: 30 });
+
   // The two-sided game: a miss passes the turn, and the live region says whose it is.
   await tabTo(page, "36 cards, two players");
   await page.keyboard.press("Enter");
