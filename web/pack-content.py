@@ -23,6 +23,10 @@ PACKAGED_DIRS = ["Cards", "images", "sounds", "templates"]
 # Single files the game reads: its settings, and the answers of the built-in publisher stand-in.
 PACKAGED_FILES = ["config.json", "publisher/app.json", "publisher/scenarios/normal.json"]
 FONT = "fonts/MTLmr3m.ttf"
+# The proportional face of the texts without Japanese (the game's face draws Latin letters one width): cut to
+# the Latin characters of the same texts.
+LATIN_FONT = "fonts/latin/Quicksand-Bold.ttf"
+LATIN_END = 0x2E80
 # Sources of the texts the game draws: screens, settings, the code's own messages, the publisher's answers.
 TEXT_GLOBS = ["content/templates/**/*.json", "content/config.json", "content/publisher/**/*",
               "src/**/*.cpp", "src/**/*.h"]
@@ -200,21 +204,22 @@ def text_characters(root):
     return "".join(sorted(chars))
 
 
-def subset_font(root, site):
-    """Writes the font into SITE/fonts; returns its name there and its CSS format."""
-    source = os.path.join(root, "content", FONT)
+def subset_font(root, site, font=FONT, stem="text", keep=lambda c: True):
+    """Writes the font into SITE/fonts as STEM, cut to the characters of the texts that `keep` keeps;
+    returns its name there and its CSS format."""
+    source = os.path.join(root, "content", font)
     os.makedirs(os.path.join(site, "fonts"), exist_ok=True)
     try:
         from fontTools import subset  # pylint: disable=import-outside-toplevel
     except ImportError:
         print("pack-content: fontTools is not installed, the whole font goes out (apt-get install fonttools)")
-        shutil.copy2(source, os.path.join(site, "fonts", "text.ttf"))
-        return "text.ttf", "truetype"
+        shutil.copy2(source, os.path.join(site, "fonts", stem + ".ttf"))
+        return stem + ".ttf", "truetype"
     try:
         import brotli  # noqa: F401 pylint: disable=import-outside-toplevel,unused-import
-        flavor, name, css = "woff2", "text.woff2", "woff2"
+        flavor, name, css = "woff2", stem + ".woff2", "woff2"
     except ImportError:
-        flavor, name, css = None, "text.ttf", "truetype"
+        flavor, name, css = None, stem + ".ttf", "truetype"
     options = subset.Options()
     options.flavor = flavor
     options.layout_features = ["*"]
@@ -224,7 +229,7 @@ def subset_font(root, site):
     options.drop_tables += ["mort"]
     font = subset.load_font(source, options)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=text_characters(root))
+    subsetter.populate(text="".join(c for c in text_characters(root) if keep(c)))
     subsetter.subset(font)
     subset.save_font(font, os.path.join(site, "fonts", name), options)
     print(f"pack-content: font {os.path.getsize(source)} -> {os.path.getsize(os.path.join(site, 'fonts', name))}"
@@ -232,10 +237,11 @@ def subset_font(root, site):
     return name, css
 
 
-def write_page(page, site, font_name, font_format):
+def write_page(page, site, font_name, font_format, latin_name, latin_format):
     with open(page, encoding="utf-8") as f:
         text = f.read()
     text = text.replace("@FONT_URL@", "fonts/" + font_name).replace("@FONT_FORMAT@", font_format)
+    text = text.replace("@LATIN_FONT_URL@", "fonts/" + latin_name).replace("@LATIN_FONT_FORMAT@", latin_format)
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(text)
 
@@ -259,7 +265,8 @@ def main():
     for old in glob.glob(os.path.join(a.site, "fonts", "*")):
         os.remove(old)
     name, css = subset_font(a.root, a.site)
-    write_page(a.page, a.site, name, css)
+    latin_name, latin_css = subset_font(a.root, a.site, LATIN_FONT, "latin", lambda c: ord(c) < LATIN_END)
+    write_page(a.page, a.site, name, css, latin_name, latin_css)
 
 
 if __name__ == "__main__":

@@ -39,7 +39,19 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         pending : 0,
         family : getComputedStyle(canvas).fontFamily || "sans-serif",
     };
-    gfx.font = function(px) { return px + "px " + gfx.family; };
+    // A text without Japanese is set in the page's Latin face (the game's face draws Latin letters one
+    // width); one with any Japanese keeps the game's face throughout, as on the desktop.
+    gfx.latin = function(text) {
+        for (const ch of text) {
+            if (ch.codePointAt(0) >= 0x2E80) {
+                return false;
+            }
+        }
+        return true;
+    };
+    gfx.font = function(px, text) {
+        return px + "px " + (gfx.latin(text) ? "\"Quibbet Latin\", " : "") + gfx.family;
+    };
     gfx.units = function(para) {
         const out = [];
         let cur = "";
@@ -80,7 +92,7 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         if (hit) {
             return hit;
         }
-        ctx.font = gfx.font(px);
+        ctx.font = gfx.font(px, text);
         const measure = function(s) { return ctx.measureText(s.trimEnd()).width; };
         const lines = [];
         for (const para of text.split("\n")) {
@@ -275,9 +287,10 @@ EM_JS(void, qb_gfx_text,
       {
           const gfx = Module.qbGfx;
           const ctx = gfx.ctx;
-          const l = gfx.layout(UTF8ToString(text), px, wrap);
+          const s = UTF8ToString(text);
+          const l = gfx.layout(s, px, wrap);
           ctx.globalAlpha = 1;
-          ctx.font = gfx.font(px);
+          ctx.font = gfx.font(px, s);
           ctx.textBaseline = "middle";
           ctx.textAlign = "left";
           ctx.fillStyle = "rgba(" + r + "," + g + "," + b + "," + a + ")";
