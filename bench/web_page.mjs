@@ -2,9 +2,10 @@
 // on a canvas, then nothing), each in a fresh headless Chromium at a 390x844 ×3 phone viewport, in turns
 // A B A B; prints the median of each figure, the ratio of the medians and the target. Reports only:
 // timings and CPU depend on the machine and what else it runs.
-//   node bench/web_page.mjs --site build/web/site [--deps build/web-deps] [--runs 2] [--idle-seconds 20]
+//   node bench/web_page.mjs --site build/web/site [--deps build/web-deps] [--runs 2] [--idle-seconds 20] [--tsv]
+// --tsv prints the rows as tab-separated figure, ours, floor, ratio, target, met (for scripts/bench).
 // The floor page takes its pictures from the site's packed content (SITE/../stage/content).
-import { mkdtemp, readFile, readdir, rm, copyFile, mkdir } from "node:fs/promises";
+import { copyFile, mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -23,6 +24,7 @@ const stage = path.resolve(option("--stage", path.join(site, "..", "stage", "con
 const deps = path.resolve(option("--deps", path.join(here, "..", "build", "web-deps")));
 const runs = Number(option("--runs", "2"));
 const idleSeconds = Number(option("--idle-seconds", "20"));
+const tsv = args.includes("--tsv");
 const patience = 120000;
 
 const require = createRequire(path.join(deps, "node_modules", "index.js"));
@@ -187,13 +189,18 @@ try {
   await copyFile(path.join(here, "web-floor", "index.html"), path.join(floorSite, "index.html"));
   await mkdir(path.join(floorSite, "fonts"));
   await copyFile(path.join(site, "fonts", "text.woff2"), path.join(floorSite, "fonts", "text.woff2"));
-  for (const [from, to] of [["images/bg/title.png", "title.png"], ["images/ui/btn_privacy@2x.png", "btn_privacy@2x.png"],
-                            ["images/ui/btn_contact@2x.png", "btn_contact@2x.png"]]) {
-    await copyFile(path.join(stage, from), path.join(floorSite, to));
+  // The title's three pictures as the package holds them: WebP beside a PNG header, or PNG.
+  const pictures = [];
+  for (const from of ["images/bg/title", "images/ui/btn_privacy@2x", "images/ui/btn_contact@2x"]) {
+    const ext = (await stat(path.join(stage, from + ".webp")).catch(() => null)) ? ".webp" : ".png";
+    const name = path.basename(from) + ext;
+    await copyFile(path.join(stage, from + ext), path.join(floorSite, name));
+    pictures.push(name);
   }
+  await writeFile(path.join(floorSite, "pictures.json"), JSON.stringify(pictures));
   const gameFiles = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet.data",
                      ...(await readdir(path.join(site, "fonts"))).map((f) => path.join("fonts", f))];
-  const floorFiles = ["index.html", "fonts/text.woff2", "title.png", "btn_privacy@2x.png", "btn_contact@2x.png"];
+  const floorFiles = ["index.html", "fonts/text.woff2", "pictures.json", ...pictures];
   const servers = { game: await serve(site), floor: await serve(floorSite) };
   const samples = { game: [], floor: [] };
   try {
@@ -221,28 +228,36 @@ try {
   const cpu = (n) => `${n.toFixed(3)} s`;
   const mb = (n) => `${Math.round(n / 1e6)} MB`;
   const rows = [];
-  const row = (figure, ours, floor, unit, target) => {
+  // `met`: whether ours (or the ratio to the floor) is within the target.
+  const row = (figure, ours, floor, unit, target, met) => {
     const ratio = floor !== null && floor > 0 ? `${(ours / floor).toFixed(2)}×` : "–";
-    rows.push([figure, unit(ours), floor === null ? "–" : unit(floor), ratio, target]);
+    rows.push([figure, unit(ours), floor === null ? "–" : unit(floor), ratio, target,
+               met(ours, floor) ? "met" : "not met"]);
   };
-  row("web page, gzip", await pageBytes(site, gameFiles), null, kb, "≤ 800 KB");
-  row("page: first non-blank canvas frame, cold", m("game", "firstFrame"), m("floor", "firstFrame"), ms, "≤ 1.5× floor");
-  row("page: start button tappable, cold", m("game", "start"), null, ms, "≤ 600 ms");
-  row("page: bytes transferred per load, cold", m("game", "coldBytes"), m("floor", "coldBytes"), kb, "–");
-  row("page: bytes transferred per load, warm", m("game", "warmBytes"), m("floor", "warmBytes"), kb, "≈ 0");
+  const within = (limit) => (ours) => ours <= limit;
+  const ratioWithin = (limit) => (ours, floor) => floor > 0 && ours / floor <= limit;
+  const cpuLimit = within(idleSeconds * 0.01);
+  row("web page, gzip", await pageBytes(site, gameFiles), null, kb, "≤ 800 KB", within(800000));
+  row("page: first non-blank canvas frame, cold", m("game", "firstFrame"), m("floor", "firstFrame"), ms, "≤ 1.5× floor",
+      ratioWithin(1.5));
+  row("page: start button tappable, cold", m("game", "start"), null, ms, "≤ 600 ms", within(600));
+  row("page: bytes transferred per load, cold", m("game", "coldBytes"), m("floor", "coldBytes"), kb, "–", () => true);
+  row("page: bytes transferred per load, warm", m("game", "warmBytes"), m("floor", "warmBytes"), kb, "≈ 0",
+      within(10000));
+  const cpuTarget = `≤ ${(idleSeconds * 0.01).toFixed(1)} s (1 % of a core)`;
   row(`page: renderer CPU in ${idleSeconds} s on the title`, m("game", "titleCpu"), m("floor", "titleCpu"), cpu,
-      `≤ ${(idleSeconds * 0.01).toFixed(1)} s (1 % of a core)`);
+      cpuTarget, cpuLimit);
   row(`page: renderer CPU in ${idleSeconds} s on the start menu`, m("game", "menuCpu"), m("floor", "menuCpu"), cpu,
-      `≤ ${(idleSeconds * 0.01).toFixed(1)} s (1 % of a core)`);
+      cpuTarget, cpuLimit);
   row(`page: renderer CPU in ${idleSeconds} s on a 16-card board waiting`, m("game", "boardCpu"), m("floor", "boardCpu"),
-      cpu, `≤ ${(idleSeconds * 0.01).toFixed(1)} s (1 % of a core)`);
-  row("page: renderer PSS at the start menu", m("game", "pss"), m("floor", "pss"), mb, "≤ 1.3× floor");
-  const header = ["figure", "ours", "floor", "ratio", "target"];
+      cpu, cpuTarget, cpuLimit);
+  row("page: renderer PSS at the start menu", m("game", "pss"), m("floor", "pss"), mb, "≤ 1.3× floor", ratioWithin(1.3));
+  const header = ["figure", "ours", "floor", "ratio", "target", "met"];
   const widths = header.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
-  for (const r of [header, ...rows]) {
-    console.log(r.map((c, i) => c.padEnd(widths[i])).join("  ").trimEnd());
+  for (const r of tsv ? rows : [header, ...rows]) {
+    console.log(tsv ? r.join("\t") : r.map((c, i) => c.padEnd(widths[i])).join("  ").trimEnd());
   }
-  console.log(`(medians of ${runs} runs each, floor and game in turns; node bench/web_page.mjs --site ${path.relative(process.cwd(), site)})`);
+  (tsv ? console.error : console.log)(`(medians of ${runs} runs each, floor and game in turns; node bench/web_page.mjs --site ${path.relative(process.cwd(), site)})`);
 } finally {
   await rm(floorSite, { recursive: true, force: true });
 }

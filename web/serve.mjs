@@ -25,6 +25,7 @@ const types = {
   ".ttf": "font/ttf",
   ".woff2": "font/woff2",
   ".png": "image/png",
+  ".webp": "image/webp",
   ".svg": "image/svg+xml",
 };
 
