@@ -14,6 +14,7 @@ import argparse
 import concurrent.futures
 import glob
 import hashlib
+import json
 import os
 import shutil
 import subprocess
@@ -125,6 +126,16 @@ def smaller_sound(ogg, cache, oggdec, oggenc):
     return cached_tool(ogg, cache, ".ogg", SOUND_OPTIONS, run)
 
 
+def page_config(data):
+    """The settings as the page ships them: the page has no ad SDK behind its stand-ins, so they answer
+    at once instead of after a phone SDK's start and load times, which would hold the start button back."""
+    config = json.loads(data.decode("utf-8"))
+    stand_ins = config.setdefault("adStandIns", {})
+    stand_ins.setdefault("initDelay", 0.0)
+    stand_ins.setdefault("loadDelay", 0.0)
+    return (json.dumps(config, ensure_ascii=False, indent=2) + "\n").encode("utf-8")
+
+
 def stage_content(root, stage):
     """Brings STAGE in line with content/: new and changed files are written, gone ones removed; pictures
     are re-encoded only when they are new or changed (the cache sits beside the stage)."""
@@ -152,6 +163,8 @@ def stage_content(root, stage):
         fresh = False
         keys = []
         written = [rel]
+        if rel == "config.json":
+            data = page_config(data)
         if rel.endswith(".png") and pngquant is not None:
             data, fresh, key = quantize(data, cache, pngquant)
             keys.append(key)
