@@ -129,6 +129,8 @@ class Mibrac final : public Component {
     std::optional<std::string> takeAnswer(std::shared_ptr<HttpOperation>& op);
 
     void layOutNews();
+    // While a retried chain runs, the retry button's label is a row of dots that grows and starts again.
+    Routine ShowChecking();
 
     bool querying_ = false;
     bool closeThenContinue_ = false;

@@ -5,12 +5,13 @@
 #include "platform/core/HttpClient.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
-#include "platform/services/SettingsStore.h"
 #include "platform/core/TextElement.h"
+#include "platform/services/SettingsStore.h"
 #include "shell/AppConfig.h"
 #include "shell/ScreenFit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qb {
 
@@ -173,7 +174,11 @@ void Mibrac::ShowAlertModal(const std::string& type) {
 
 void Mibrac::ButtonControl(const std::string& type) {
     if (type == "Retry") {
+        const bool again = !querying_;
         Init();
+        if (again && querying_) {
+            startRoutine(ShowChecking());
+        }
     } else if (type == "Twitter") {
         openLink(AppConfig::of(engine()).socialPage);
     } else if (type == "Store") {
@@ -193,6 +198,22 @@ void Mibrac::ButtonControl(const std::string& type) {
         engine().settings().setString("recAttExtend", "True");
         OnClose();
     }
+}
+
+Routine Mibrac::ShowChecking() {
+    if (NetworkLink == nullptr) {
+        co_return;
+    }
+    // The panel stays up, so a second tap finds it; what moves is its button, without words to read.
+    const std::string label = NetworkLink->text;
+    static const std::array<const char*, 3> dots = {"・", "・・", "・・・"};
+    std::size_t step = 0;
+    while (querying_) {
+        NetworkLink->text = dots[step % dots.size()];
+        ++step;
+        co_await WaitSeconds{0.3F};
+    }
+    NetworkLink->text = label;
 }
 
 void Mibrac::OnClose() {

@@ -12,11 +12,17 @@ void HowtoMenu::fields(FieldBinder& b) {
     b.field("InstGameObj", InstGameObj);
     b.field("Content", Content);
     b.field("ContSprite", ContSprite);
+    b.field("Dots", Dots);
 }
 
 void HowtoMenu::showPage() {
     if (Content != nullptr && No >= 0 && static_cast<std::size_t>(No) < ContSprite.size()) {
         Content->image = ContSprite[static_cast<std::size_t>(No)];
+    }
+    for (std::size_t i = 0; i < Dots.size(); ++i) {
+        if (Dots[i] != nullptr) {
+            Dots[i]->enabled = static_cast<int>(i) == No;
+        }
     }
     if (InstGameObj != nullptr) {
         if (auto* other = InstGameObj->getComponent<HowtoMenu>()) {

@@ -19,6 +19,8 @@ class HowtoMenu final : public Component {
     SceneObject* InstGameObj = nullptr;
     ImageSlot* Content = nullptr;
     std::vector<const Image*> ContSprite;
+    // The page dots' highlights, one per page: the one of the page shown is on.
+    std::vector<ImageSlot*> Dots;
 
     void fields(FieldBinder& b) override;
     void onTap() override;

@@ -16,6 +16,7 @@
 #include "shell/UiMng.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,7 @@ void ResultMng::fields(FieldBinder& b) {
     b.field("TaviDigs", TaviDigs);
     b.field("TomuDigObj", TomuDigObj);
     b.field("TomuDigs", TomuDigs);
+    b.field("WinMarks", WinMarks);
     b.field("Best", Best);
     b.field("Scr", Scr);
 }
@@ -104,6 +106,13 @@ void ResultMng::showVersus() {
     shiftRightIfTwoDigits(TomuDigObj, GmMng::TomuCnt);
     Functions::DispNumber(GmMng::TaviCnt, 2, TaviDigs, UiMng::gameNums);
     Functions::DispNumber(GmMng::TomuCnt, 2, TomuDigs, UiMng::gameNums);
+    // Who won, without reading: the winner's crown, both crowns for a draw.
+    const std::array<bool, 2> won{GmMng::TaviCnt >= GmMng::TomuCnt, GmMng::TomuCnt >= GmMng::TaviCnt};
+    for (std::size_t i = 0; i < WinMarks.size() && i < won.size(); ++i) {
+        if (WinMarks[i] != nullptr) {
+            WinMarks[i]->setActive(won[i]);
+        }
+    }
     const std::string tavi = std::to_string(GmMng::TaviCnt);
     const std::string tomu = std::to_string(GmMng::TomuCnt);
     engine().announcer().say(engine().japanese() ? "タヴィ " + tavi + "ペア, トム " + tomu + "ペア"

@@ -23,6 +23,8 @@ class ResultMng final : public Component {
     std::vector<ImageSlot*> TaviDigs;
     SceneObject* TomuDigObj = nullptr;
     std::vector<ImageSlot*> TomuDigs;
+    // Each side's crown (Tavi's, then Tomu's): the winner's shows after a two-sided match, both for a draw.
+    std::vector<SceneObject*> WinMarks;
     float Best = 0.0F;
     float Scr = 0.0F;
 

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "screens/ClctMenu.h"
 #include "screens/ClctMng.h"
+#include "screens/EnterMotion.h"
 #include "screens/HowtoMenu.h"
 #include "screens/LoadMenu.h"
 #include "screens/LoadMng.h"
@@ -12,6 +13,7 @@
 #include "screens/ResultMng.h"
 #include "screens/StartMenu.h"
 #include "screens/StartMng.h"
+#include "screens/TapSound.h"
 
 namespace qb {
 
@@ -25,6 +27,8 @@ void registerScreensComponents(ComponentRegistry& registry) {
     registry.add<HowtoMenu>();
     registry.add<ClctMng>();
     registry.add<ClctMenu>();
+    registry.add<TapSound>();
+    registry.add<EnterMotion>();
 }
 
 void resetScreensStatics() {
