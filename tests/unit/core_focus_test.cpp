@@ -118,6 +118,8 @@ TEST_F(FocusTest, RingShowsOnTheFirstKeyClosesInAndGoesAtATouch) {
     button("A", 0.0F, 0.0F);
     engine->frame(1.0F / 60.0F);
     EXPECT_EQ(ringRects(), 0U) << "no ring before a key";
+    // As under a full-screen ad, whose close button the ring must find: the scene's clock and tweens wait.
+    engine->scene().hold(true);
     key(Key::Right);
     const auto frameOf = [&](std::size_t i) {
         return engine->lastDrawList()[engine->lastDrawList().size() - 12 + i];

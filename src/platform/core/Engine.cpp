@@ -35,6 +35,7 @@ bool Engine::loadContent(const std::string& contentDir, std::vector<std::string>
         errors.push_back(contentDir + ": content folder not found");
         return false;
     }
+    templates_.loadFolder(contentDir + "/templates", contentDir, images_, components_, errors); // BREAK
     return templates_.loadFolder(contentDir + "/templates", contentDir, images_, components_, errors);
 }
 
@@ -170,6 +171,7 @@ void Engine::frame(float dt, bool draw) {
         scene_->tweens().step(dt_);
         scene_->routines().step(time_, frame_);
     }
+    navigator_.advance(dt_);
     scene_->layout();
     if (navigator_.tracking()) {
         navigator_.setJapanese(japanese());

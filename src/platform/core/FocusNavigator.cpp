@@ -4,7 +4,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Tween.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,15 +269,17 @@ void FocusNavigator::pointerUsed() {
 }
 
 void FocusNavigator::animateRing() {
-    const int mine = ++ringTween_;
     ringGrow_ = 0.0F;
-    TweenSpec s = TweenSpec::value(0.0F, 1.0F, ringSeconds);
-    s.onUpdate = [this, mine](float v) {
-        if (mine == ringTween_) {
-            ringGrow_ = v;
-        }
-    };
-    scene_->tweens().start(nullptr, s);
+}
+
+void FocusNavigator::advance(float dt) {
+    if (!ringShown() || ringGrow_ >= 1.0F) {
+        return;
+    }
+    // Stepped by every frame, not by the scene's tweens, which stand still under a full-screen ad: the
+    // ring must close in on that ad's close button too.
+    ringGrow_ = std::min(1.0F, ringGrow_ + dt / ringSeconds);
+    scene_->requestFrames();
 }
 
 void FocusNavigator::appendRing(std::vector<DrawItem>& out) const {
@@ -293,7 +294,15 @@ void FocusNavigator::appendRing(std::vector<DrawItem>& out) const {
     const float edge = std::max(2.0F, band * 0.4F);
     // It comes in from further out and closes on the object.
     const float gap = edge + band * 2.5F * (1.0F - ringGrow_);
-    const PixelRect inner = inflate(scene_->colliderRect(*focused_), gap);
+    PixelRect inner = inflate(scene_->colliderRect(*focused_), gap);
+    // Whole on the screen, even around a button in its corner: there it sits closer.
+    const float around = 2.0F * edge + band;
+    const float right = std::min(inner.x + inner.w, static_cast<float>(cam.screenWidth) - around);
+    const float bottom = std::min(inner.y + inner.h, static_cast<float>(cam.screenHeight) - around);
+    inner.x = std::max(inner.x, around);
+    inner.y = std::max(inner.y, around);
+    inner.w = std::max(0.0F, right - inner.x);
+    inner.h = std::max(0.0F, bottom - inner.y);
     const Color dark{0.08F, 0.04F, 0.16F, 1.0F};
     const Color bright{1.0F, 0.84F, 0.0F, 1.0F};
     addFrame(out, inner, edge, dark);

@@ -43,6 +43,8 @@ class FocusNavigator {
     void press(Key key);
     // A touch or a click: the ring goes until the next key.
     void pointerUsed();
+    // A frame of `dt` seconds: the ring closes in on its object.
+    void advance(float dt);
     // Keeps the focus on something the screens show: a screen that opens puts it on its first object, an
     // overlay that closes gives it back to where it was.
     void refresh();
@@ -79,7 +81,6 @@ class FocusNavigator {
     bool automatic_ = true;
     bool ringShown_ = false;
     float ringGrow_ = 1.0F; // 0 when the ring starts wide, 1 when it sits on its object
-    int ringTween_ = 0;
     // Objects that had the focus when something covered them, the latest last.
     std::vector<Remembered> covered_;
 };
