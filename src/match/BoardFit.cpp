@@ -30,6 +30,8 @@ void BoardFit::fields(FieldBinder& b) {
     b.field("SideMin", SideMin);
     b.field("BesideHeadScale", BesideHeadScale);
     b.field("RowGapMax", RowGapMax);
+    b.field("ColGapMax", ColGapMax);
+    b.field("EdgeMargin", EdgeMargin);
     b.field("Margin", Margin);
 }
 
@@ -64,6 +66,7 @@ void BoardFit::awake() {
         bandTop = h.bottom + shift - Margin;
     }
     float s = std::min((bandTop - bandBottom) / cards.height(), MaxWidth / cards.width());
+    float widthRoom = 2.0F * (v.halfWidth - EdgeMargin);
 
     // ...or only the turn board above it, with the characters beside it.
     bool beside = false;
@@ -90,6 +93,7 @@ void BoardFit::awake() {
         if (sb > s) {
             beside = true;
             s = sb;
+            widthRoom = width;
             shift = restShift;
             bandTop = restTop;
             for (SceneObject* r : rest) {
@@ -101,12 +105,18 @@ void BoardFit::awake() {
     if (s <= 0.0F) {
         return;
     }
+    MarkRoom.left = -v.halfWidth + Margin;
+    MarkRoom.right = v.halfWidth - Margin;
+    MarkRoom.bottom = bandBottom;
+    MarkRoom.top = bandTop;
+    MarkRoom.any = true;
     if (headed) {
         ScreenFit::moveY(*Head, shift);
     }
     Board->localScale.x *= s;
     Board->localScale.y *= s;
-    spreadRows(bandTop - bandBottom - cards.height() * s);
+    spread(false, bandTop - bandBottom - cards.height() * s, RowGapMax);
+    spread(true, widthRoom - cards.width() * s, ColGapMax);
 
     const ScreenFit::Box placed = ScreenFit::box(*Board, false);
     const float centre = (bandTop + bandBottom) * 0.5F;
@@ -124,11 +134,14 @@ void BoardFit::awake() {
     }
 }
 
-void BoardFit::spreadRows(float spare) {
+void BoardFit::spread(bool columns, float spare, float maxShare) {
     auto* gm = gameObject().getComponent<GmMng>();
-    if (RowGapMax <= 0.0F || spare <= 0.0F || gm == nullptr || gm->CardObj == nullptr) {
+    if (maxShare <= 0.0F || spare <= 0.0F || gm == nullptr || gm->CardObj == nullptr) {
         return;
     }
+    auto along = [columns](SceneObject* c) -> float& {
+        return columns ? c->localPosition.x : c->localPosition.y;
+    };
     std::vector<SceneObject*> cards;
     std::set<float> rows;
     float cardH = 0.0F;
@@ -136,29 +149,31 @@ void BoardFit::spreadRows(float spare) {
         SceneObject* c = gm->Cards[static_cast<std::size_t>(i)];
         if (c != nullptr && c->activeSelf()) {
             cards.push_back(c);
-            rows.insert(std::round(c->localPosition.y * 1000.0F) / 1000.0F);
+            rows.insert(std::round(along(c) * 1000.0F) / 1000.0F);
             if (c->image && c->image->image != nullptr) {
-                cardH = c->image->image->worldHeight() * c->localScale.y;
+                cardH = columns ? c->image->image->worldWidth() * c->localScale.x
+                                : c->image->image->worldHeight() * c->localScale.y;
             }
         }
     }
     if (rows.size() < 2 || cardH <= 0.0F) {
         return;
     }
-    const float perUnit = gm->CardObj->worldScale().y; // world units per unit of the grid
+    // World units per unit of the grid.
+    const float perUnit = columns ? gm->CardObj->worldScale().x : gm->CardObj->worldScale().y;
     const float low = *rows.begin();
     const float high = *rows.rbegin();
     const float pitch = (high - low) / static_cast<float>(rows.size() - 1);
     const float gap = pitch - cardH;
     const float wanted = gap + spare / perUnit / static_cast<float>(rows.size() - 1);
-    const float newGap = std::min(wanted, RowGapMax * cardH);
+    const float newGap = std::min(wanted, maxShare * cardH);
     if (newGap <= gap) {
         return;
     }
     const float k = (cardH + newGap) / pitch;
     const float mid = (low + high) * 0.5F;
     for (SceneObject* c : cards) {
-        c->localPosition.y = mid + (c->localPosition.y - mid) * k;
+        along(c) = mid + (along(c) - mid) * k;
     }
 }
 

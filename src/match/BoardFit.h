@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "shell/ScreenFit.h"
 
 #include <vector>
 
@@ -30,14 +31,22 @@ class BoardFit final : public Component {
     float BesideHeadScale = 1.0F;
     // Where height is left over, rows move apart up to this share of a card's height between them.
     float RowGapMax = 0.0F;
+    // Where width is left over, columns move apart up to this share of a card's width between them, keeping
+    // EdgeMargin to the view's sides (the characters' gutters when they stand beside the board).
+    float ColGapMax = 0.0F;
+    float EdgeMargin = 0.3F;
     float Margin = 0.08F;
+
+    // The band the board was fitted into (world units): where the pair and miss marks may go.
+    ScreenFit::Box MarkRoom;
 
     void fields(FieldBinder& b) override;
     void awake() override;
     [[nodiscard]] const char* typeName() const override { return "BoardFit"; }
 
   private:
-    void spreadRows(float spare);
+    // Moves the rows (or the columns) of cards apart into `spare` world units, up to `maxShare` of a card.
+    void spread(bool columns, float spare, float maxShare);
     void placeSides(float halfWidth);
 };
 

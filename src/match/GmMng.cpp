@@ -1,18 +1,23 @@
 // Dealing the board, judging each two turned cards, the turns, the clock and the clear.
 #include "match/GmMng.h"
 
+#include "match/BoardFit.h"
 #include "match/CardMng.h"
 #include "match/Functions.h"
+#include "match/MarkSpot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
 #include "platform/core/Log.h"
-#include "platform/services/SettingsStore.h"
 #include "platform/core/Tween.h"
+#include "platform/services/SettingsStore.h"
 #include "shell/CmnMng.h"
 #include "shell/DataMng.h"
+#include "shell/ScreenFit.h"
 #include "shell/UiMng.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace qb {
@@ -59,6 +64,8 @@ void GmMng::fields(FieldBinder& b) {
     b.field("TomuDigs", TomuDigs);
     b.field("Board", Board);
     b.field("BoardText", BoardText);
+    b.field("Sparkles", Sparkles);
+    b.field("ClearSound", ClearSound);
 }
 
 bool GmMng::soundOn() const {
@@ -177,6 +184,9 @@ void GmMng::FindCtr() {
 
 void GmMng::OpenCtr() {
     const bool same = OpenNo[0] == OpenNo[1];
+    if (Crcts.size() > (same ? 0U : 1U)) {
+        placeMark(Crcts[same ? 0U : 1U]);
+    }
     const bool ja = engine().japanese();
     engine().announcer().say(same ? (ja ? "ペア!" : "pair!") : (ja ? "ざんねん、ちがったね" : "not a pair"));
     startRoutine(CrctBlink(same ? 0 : 1));
@@ -202,8 +212,13 @@ Routine GmMng::CrctBlink(int no) {
     ImageSlot* slot = indicator != nullptr ? indicator->image.get() : nullptr;
     if (indicator != nullptr) {
         indicator->setActive(true);
+        if (soundOn() && indicator->audio) {
+            indicator->audio->play();
+        }
     }
     if (no == 0) {
+        showFound(OpenObj[0]);
+        showFound(OpenObj[1]);
         if (StgNo == 2) {
             if (TurnCnt != 0) {
                 ++TomuCnt;
@@ -269,11 +284,126 @@ Routine GmMng::ClearCtr() {
     if (DataMng::mainBgmObj != nullptr) {
         startTween(TweenSpec::volume(DataMng::mainBgmObj, 0.0F, 1.5F));
     }
+    celebrate();
     co_await WaitSeconds{2.0F};
     SceneObject* parent = gameObject().parent();
     const bool topLevel = parent == &scene().root();
     engine().instantiate(ResultScene, topLevel ? nullptr : parent);
     scene().destroy(&gameObject());
+}
+
+void GmMng::placeMark(SceneObject* mark) {
+    if (mark == nullptr || OpenObj[0] == nullptr || OpenObj[1] == nullptr) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(std::find(Crcts.begin(), Crcts.end(), mark) - Crcts.begin());
+    if (markBase_.size() < Crcts.size()) {
+        markBase_.clear();
+        for (const SceneObject* c : Crcts) {
+            markBase_.push_back(c != nullptr ? c->localScale : Vec3{1.0F, 1.0F, 1.0F});
+        }
+    }
+    const Vec3 full = markBase_[index];
+    mark->localScale = full;
+    const ScreenFit::Box own = ScreenFit::box(*mark, true);
+    ScreenFit::Box room;
+    if (const auto* fit = gameObject().getComponent<BoardFit>(); fit != nullptr && fit->MarkRoom.any) {
+        room = fit->MarkRoom;
+    } else {
+        const ScreenFit::View v = ScreenFit::view(scene());
+        room = ScreenFit::Box{-v.halfWidth, v.bannerTop, v.halfWidth, v.top, true};
+    }
+    const ScreenFit::Box a = ScreenFit::box(OpenObj[0]->gameObject(), false);
+    const ScreenFit::Box b = ScreenFit::box(OpenObj[1]->gameObject(), false);
+    if (!own.any || !a.any || !b.any || own.height() <= 0.0F) {
+        return;
+    }
+    // About one and a half cards high: large enough to see at once, small enough to find a place.
+    const float k = std::min(1.0F, 1.5F * a.height() / own.height());
+    const Vec3 base{full.x * k, full.y * k, full.z};
+    const MarkSpot::Result spot = MarkSpot::place(a, b, Vec2{own.width() * k, own.height() * k}, room, 0.04F);
+    mark->localScale = Vec3{base.x * spot.scale, base.y * spot.scale, base.z};
+    mark->setWorldPosition(Vec3{spot.centre.x, spot.centre.y, mark->worldPosition().z});
+}
+
+void GmMng::showFound(CardMng* card) {
+    if (card == nullptr) {
+        return;
+    }
+    SceneObject& obj = card->gameObject();
+    if (SceneObject* found = obj.findPath("Found")) {
+        found->setActive(true);
+    }
+    SceneObject* target = &obj;
+    TweenSpec pop = TweenSpec::value(0.0F, 1.0F, 0.3F);
+    pop.onUpdate = [target](float v) {
+        const float k = 1.0F + 0.12F * std::sin(std::numbers::pi_v<float> * v);
+        target->localScale.x = k;
+        target->localScale.y = k;
+    };
+    pop.onComplete = [target] {
+        target->localScale.x = 1.0F;
+        target->localScale.y = 1.0F;
+    };
+    startTween(pop);
+}
+
+void GmMng::celebrate() {
+    if (soundOn() && ClearSound != nullptr && ClearSound->audio) {
+        ClearSound->audio->play();
+    }
+    const int count = std::min(CardCnt, static_cast<int>(Cards.size()));
+    if (count <= 0) {
+        return;
+    }
+    // The columns of this board: the cards of the first row share its height.
+    int cols = 1;
+    while (cols < count && Cards[static_cast<std::size_t>(cols)] != nullptr && Cards[0] != nullptr &&
+           std::fabs(Cards[static_cast<std::size_t>(cols)]->localPosition.y - Cards[0]->localPosition.y) <
+               1e-3F) {
+        ++cols;
+    }
+    for (int i = 0; i < count; ++i) {
+        SceneObject* card = Cards[static_cast<std::size_t>(i)];
+        if (card == nullptr || !card->activeSelf()) {
+            continue;
+        }
+        const float baseY = card->localPosition.y;
+        const float hop =
+            card->image && card->image->image != nullptr ? card->image->image->worldHeight() * 0.12F : 0.15F;
+        // Two hops, in a wave from the top-left corner to the bottom-right.
+        TweenSpec s = TweenSpec::value(0.0F, 1.0F, 0.9F);
+        const int wave = (i / cols) + (i % cols); // row + column: the diagonal the card is on
+        s.delay = 0.05F * static_cast<float>(wave);
+        s.onUpdate = [card, baseY, hop](float v) {
+            card->localPosition.y = baseY + hop * std::fabs(std::sin(2.0F * std::numbers::pi_v<float> * v));
+        };
+        s.onComplete = [card, baseY] { card->localPosition.y = baseY; };
+        startTween(s);
+    }
+    const int n = static_cast<int>(Sparkles.size());
+    for (int k = 0; k < n; ++k) {
+        SceneObject* sparkle = Sparkles[static_cast<std::size_t>(k)];
+        // Spread over the board: every sparkle on another card, stepping through the deal.
+        SceneObject* over = Cards[static_cast<std::size_t>((k * 7 + 3) % count)];
+        if (sparkle == nullptr || over == nullptr) {
+            continue;
+        }
+        const Vec3 at = over->worldPosition();
+        const float side = k % 2 == 0 ? 0.3F : -0.3F;
+        sparkle->setWorldPosition(Vec3{at.x + side * over->worldScale().x,
+                                       at.y + 0.35F * over->worldScale().y, sparkle->worldPosition().z});
+        sparkle->localScale = Vec3{0.0F, 0.0F, 1.0F};
+        sparkle->setActive(true);
+        TweenSpec s = TweenSpec::value(0.0F, 1.0F, 0.7F);
+        s.delay = 0.12F * static_cast<float>(k);
+        s.onUpdate = [sparkle](float v) {
+            const float size = std::sin(std::numbers::pi_v<float> * v);
+            sparkle->localScale = Vec3{size, size, 1.0F};
+        };
+        s.onComplete = [sparkle] { sparkle->setActive(false); };
+        startTween(s);
+    }
 }
 
 } // namespace qb

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <array>
 #include <vector>
@@ -52,6 +53,9 @@ class GmMng final : public Component {
     bool toMoveFlag = false;
     std::vector<int>* CardNo = nullptr;
     int CardCnt = 0;
+    // The clear's twinkles over the board, and the object whose player holds the clear's sound.
+    std::vector<SceneObject*> Sparkles;
+    SceneObject* ClearSound = nullptr;
 
     void fields(FieldBinder& b) override;
     void awake() override;
@@ -71,6 +75,13 @@ class GmMng final : public Component {
   private:
     void setUp();
     [[nodiscard]] bool soundOn() const;
+    // Puts a pair or miss mark where it leaves both cards of the attempt in view.
+    void placeMark(SceneObject* mark);
+    // A found card pops and keeps a glow and a tick for the rest of the match.
+    void showFound(CardMng* card);
+    // The clear: the cards hop in a wave and sparkles twinkle while the result screen is on its way.
+    void celebrate();
+    std::vector<Vec3> markBase_; // each mark's scale in the template
 };
 
 } // namespace qb
