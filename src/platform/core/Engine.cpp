@@ -35,7 +35,6 @@ bool Engine::loadContent(const std::string& contentDir, std::vector<std::string>
         errors.push_back(contentDir + ": content folder not found");
         return false;
     }
-    templates_.loadFolder(contentDir + "/templates", contentDir, images_, components_, errors); // BREAK
     return templates_.loadFolder(contentDir + "/templates", contentDir, images_, components_, errors);
 }
 
