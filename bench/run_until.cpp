@@ -4,7 +4,8 @@
 // Usage: run_until [--line TEXT] [--stop] [--timeout SECONDS] [--log FILE] -- PROGRAM [ARG...]
 //   --stop     kills the program once the line is seen (its CPU time and memory are then those up to the
 //   line)
-// Prints one line: ms=<to the line, -1 if never seen> hwm_kib=<peak at the line> maxrss_kib=<peak of the run>
+// Prints one line: ms=<to the line, -1 if never seen> hwm_kib=<peak at the line, -1 when the program had
+// already ended> maxrss_kib=<peak of the run; with --stop, to the line>
 // status=<exit status, or 128 + signal> wall_ms=<to its end> user_ms= sys_ms=<CPU time of the run>. Exits 0
 // when the line was seen (or, without --line, the program exited 0), 1 otherwise, 2 on bad usage.
 #include <fcntl.h>
