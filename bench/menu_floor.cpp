@@ -1,7 +1,8 @@
 // Floor of the game's window at its start menu: the game's window with SDL's default renderer, the start
 // menu's pictures read with SDL_image into textures and its texts set with SDL_ttf, drawn where the menu's
-// template puts them, one present, and nothing else.
-// Usage: menu_floor [CONTENT_DIR]
+// template puts them, one present, and nothing else. With --surface, drawn as the game draws: by SDL's
+// software renderer into a picture of the phone screen, stretched into the window's own pixels.
+// Usage: menu_floor [--surface] [CONTENT_DIR]
 #include "Floor.h"
 
 #include <SDL_image.h>
@@ -13,19 +14,40 @@
 
 int main(int argc, char** argv) {
     using namespace floor_bench;
-    const std::string content = argc > 1 ? argv[1] : QUIBBET_SOURCE_CONTENT;
+    std::string content = QUIBBET_SOURCE_CONTENT;
+    bool surface = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--surface") {
+            surface = true;
+        } else {
+            content = argv[i];
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || IMG_Init(IMG_INIT_PNG) == 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window = openWindow("Quibbet floor");
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Surface* shown = nullptr;
+    SDL_Surface* screen = nullptr;
+    if (surface && window != nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        shown = SDL_GetWindowSurface(window);
+        screen = shown != nullptr
+                     ? SDL_CreateRGBSurfaceWithFormat(0, screenWidth, screenHeight, 32, shown->format->format)
+                     : nullptr;
+    }
+    SDL_Renderer* renderer = surface ? (screen != nullptr ? SDL_CreateSoftwareRenderer(screen) : nullptr)
+                             : window != nullptr ? SDL_CreateRenderer(window, -1, 0)
+                                                 : nullptr;
     if (renderer == nullptr) {
         std::fprintf(stderr, "cannot open a window with a renderer: %s\n", SDL_GetError());
         return 1;
     }
-    // Everything is placed on the phone screen; the renderer scales it to the window.
-    SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+    if (!surface) {
+        // Everything is placed on the phone screen; the renderer scales it to the window.
+        SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
+    }
     std::vector<Picture> pictures = {
         {"bg/start", 0, 0, 1, 1, true},
         {"ui/logo@2x", 0, 5.3, 1, 1, false},
@@ -82,12 +104,18 @@ int main(int argc, char** argv) {
         SDL_FreeSurface(s);
     }
     SDL_RenderPresent(renderer);
+    if (surface) {
+        SDL_Rect all{0, 0, shown->w, shown->h};
+        SDL_BlitScaled(screen, nullptr, shown, &all);
+        SDL_UpdateWindowSurface(window);
+    }
     firstFrameDone();
     TTF_CloseFont(font);
     for (auto& [file, t] : textures) {
         SDL_DestroyTexture(t);
     }
     SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
     SDL_DestroyWindow(window);
     TTF_Quit();
     IMG_Quit();
