@@ -148,7 +148,9 @@ TEST_F(ScreensFeedback, RetryButtonShowsTheChecksAtWorkUntilTheAnswer) {
     const TextElement* label = engine->scene().findActive("RetryButton")->text.get();
     const std::string retry = label->text;
     server.holding = true;
+    const int taps = audio.playCount("sounds/tap");
     tap("RetryButton");
+    EXPECT_EQ(audio.playCount("sounds/tap") - taps, 1) << "the alert's buttons answer a tap too";
     std::set<std::string> shown;
     for (int f = 0; f < 120; ++f) {
         frames(1);
