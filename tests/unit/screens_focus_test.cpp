@@ -93,6 +93,23 @@ TEST_F(Focus, TitleAndResultInReadingOrder) {
     EXPECT_EQ(focused(), "BackBtn");
 }
 
+TEST_F(Focus, TheSoundSwitchSaysItsState) {
+    toStartMenu();
+    const auto soundLabel = [&] {
+        for (const FocusItem& item : engine->navigator().items()) {
+            if (item.object->name == "SoundBtn") {
+                return item.label;
+            }
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(soundLabel(), "sound on");
+    tap("SoundBtn");
+    EXPECT_EQ(soundLabel(), "sound off");
+    tap("SoundBtn");
+    EXPECT_EQ(soundLabel(), "sound on");
+}
+
 TEST_F(Focus, ComesBackToTheButtonThatOpenedAScreen) {
     toStartMenu();
     key(Key::Down); // shows the ring on the first mode button

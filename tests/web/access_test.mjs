@@ -82,7 +82,7 @@ try {
   await waitTitleGone(page);
   await settle(page, 20);
   const menu = await buttonNames(page);
-  for (const name of ["8 cards", "16 cards", "36 cards, two players", "sound", "how to play", "collection"]) {
+  for (const name of ["8 cards", "16 cards", "36 cards, two players", "sound on", "how to play", "collection"]) {
     assert.ok(menu.includes(name), `the start menu's tree has "${name}": ${JSON.stringify(menu)}`);
   }
   assert.ok(!menu.includes("start"), "the title's buttons are gone from the tree");
