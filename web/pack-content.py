@@ -133,7 +133,12 @@ def page_config(data):
     stand_ins = config.setdefault("adStandIns", {})
     stand_ins.setdefault("initDelay", 0.0)
     stand_ins.setdefault("loadDelay", 0.0)
-    return (json.dumps(config, ensure_ascii=False, indent=2) + "\n").encode("utf-8")
+    return compact_json(json.dumps(config).encode("utf-8"))
+
+
+def compact_json(data):
+    """The same document without the spaces between its tokens: less to read at every start."""
+    return json.dumps(json.loads(data.decode("utf-8")), ensure_ascii=False, separators=(",", ":")).encode("utf-8")
 
 
 def stage_content(root, stage):
@@ -165,6 +170,8 @@ def stage_content(root, stage):
         written = [rel]
         if rel == "config.json":
             data = page_config(data)
+        elif rel.endswith(".json"):
+            data = compact_json(data)
         if rel.endswith(".png") and pngquant is not None:
             data, fresh, key = quantize(data, cache, pngquant)
             keys.append(key)
