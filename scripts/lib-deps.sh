@@ -34,5 +34,5 @@ quibbet_install() {
 
 QUIBBET_BUILD_PACKAGES=(cmake make g++ pkg-config nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libasound2-dev libpng-dev libcpp-httplib-dev
-    ca-certificates)
+    pngquant ca-certificates)
 QUIBBET_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth xclip strace python3)
