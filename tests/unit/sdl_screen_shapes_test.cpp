@@ -1,9 +1,8 @@
 // Every screen on every portrait shape from 3:4 tablets to 9:21 phones: each tap area lies whole inside the
 // view, clear of the bottom banner and of every other tap area of the screen in front, pictures and texts
-// are whole, and every card, and every tap area of the alerts and the stand-ins' dialogs, is at least
-// 48 x 48 dp. Screenshots of the main shapes are written to
-// screen-shapes/WxH/ in the test's working folder, to be looked at. Both matches are played to their result
-// by tapping the cards, so a card whose tap another button takes ends the tour early.
+// are whole, and every card and every tap area is at least 48 x 48 dp. Screenshots of the main shapes are
+// written to screen-shapes/WxH/ in the test's working folder, to be looked at. Both matches are played to
+// their result by tapping the cards, so a card whose tap another button takes ends the tour early.
 //
 // Density assumption: a phone's shorter side is taken as 360 dp wide and a tablet's as 768 dp (the usual
 // smallest of each kind), whatever its pixels; the in-between shapes carry their device's own width.
@@ -131,8 +130,8 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
     }
 
     // The checks on the screen in front, `front` being its root; a screenshot where the shape has them.
-    // `tapsAtLeast48`: every tap area must be at least 48 dp each way (the alerts and the stand-ins).
-    void check(const std::string& what, const SceneObject* front, bool tapsAtLeast48 = false) {
+    // Every tap area must be at least 48 dp each way.
+    void check(const std::string& what, const SceneObject* front) {
         ASSERT_NE(front, nullptr) << what;
         const Scene& sc = engine->scene();
         const Shape& s = GetParam();
@@ -165,7 +164,7 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
                         problems.push_back(name + " tap area " + describe(r) + " lies under the banner " +
                                            describe(ad));
                     }
-                    if (tapsAtLeast48 && (r.w < minTapPx - 0.5F || r.h < minTapPx - 0.5F)) {
+                    if (r.w < minTapPx - 0.5F || r.h < minTapPx - 0.5F) {
                         problems.push_back(name + " tap area " + describe(r) + " is under 48 dp (" +
                                            std::to_string(static_cast<int>(minTapPx)) + " px)");
                     }
@@ -250,7 +249,7 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
             raise();
             m.ShowAlertModal("");
             step(0.3);
-            check("alert-" + what + "-" + lang, alertObj, true);
+            check("alert-" + what + "-" + lang, alertObj);
             m.OnClose();
             step(0.5);
         };
@@ -283,7 +282,7 @@ class ScreenShapes : public ScreensFixture, public ::testing::WithParamInterface
         alertObj->setActive(true);
         m.AlertAtt->setActive(true);
         step(0.3);
-        check("alert-tracking-" + lang, alertObj, true);
+        check("alert-tracking-" + lang, alertObj);
         m.OnClose();
         step(0.5);
     }
@@ -297,7 +296,7 @@ TEST_P(ScreenShapes, EveryScreenFits) {
     check("title", find("LoadScene"));
     tap("PrivacyButton");
     step(2.0);
-    check("webview", find("WebViewObj"), true);
+    check("webview", find("WebViewObj"));
     tap("CloseBtn");
     step(2.0);
     tap("StartButton");
@@ -361,13 +360,13 @@ TEST_P(ScreenShapes, EveryScreenFits) {
     // The stand-ins' own dialogs: the review sheet and the consent form.
     ASSERT_NE(engine->instantiate("MibracReviewDialog"), nullptr);
     frames(1);
-    check("review", find("MibracReviewDialog(Clone)"), true);
+    check("review", find("MibracReviewDialog(Clone)"));
     tap("LaterButton");
     step(0.5);
     SceneObject* consent = engine->instantiate("ConsentForm");
     ASSERT_NE(consent, nullptr);
     frames(1);
-    check("consent", consent, true);
+    check("consent", consent);
     engine->scene().destroy(consent);
 }
 
