@@ -11,26 +11,68 @@ namespace qb {
 
 namespace {
 
-// Module.qbAudio: the context, the clips (index = clip handle, 0 unused) and the voices by handle.
+// Module.qbAudio: the context, the clips (index = clip handle, 0 unused) and the voices by handle. Opening an
+// audio context takes longer than drawing the first frame, which needs no sound: the context is made after
+// that frame is shown (or at the first tap, if that comes sooner); until then clips keep their bytes and
+// voices wait.
 // clang-format off
 EM_JS(int, qb_audio_init, (), {
     const Ctor = window.AudioContext || window.webkitAudioContext;
     if (!Ctor) {
         return 0;
     }
-    let ctx;
-    try {
-        ctx = new Ctor();
-    } catch (e) {
-        return 0;
-    }
-    const audio = {ctx : ctx, clips : [null], voices : new Map(), next : 1, unlocked : false};
+    const audio = {ctx : null, failed : false, suspended : false, clips : [null], voices : new Map(), next : 1,
+                   unlocked : false};
+    audio.decode = function(clip) {
+        const data = clip.bytes;
+        clip.bytes = null;
+        audio.ctx.decodeAudioData(data,
+                                  function(buffer) {
+                                      clip.buffer = buffer;
+                                      audio.voices.forEach(function(v) {
+                                          if (v.clip === clip.handle) {
+                                              audio.start(v);
+                                          }
+                                      });
+                                  },
+                                  function(e) {
+                                      console.error("Cannot decode the sound " + clip.name + ": " + e);
+                                      clip.failed = true;
+                                  });
+    };
+    audio.connect = function(v) {
+        v.gain = audio.ctx.createGain();
+        v.gain.gain.value = v.volume;
+        v.gain.connect(audio.ctx.destination);
+    };
+    audio.open = function() {
+        if (audio.ctx || audio.failed) {
+            return !!audio.ctx;
+        }
+        try {
+            audio.ctx = new Ctor();
+        } catch (e) {
+            audio.failed = true;
+            console.error("No audio output: " + e);
+            return false;
+        }
+        if (audio.suspended) {
+            audio.ctx.suspend();
+        }
+        audio.clips.forEach(function(c) {
+            if (c && c.bytes) {
+                audio.decode(c);
+            }
+        });
+        audio.voices.forEach(audio.connect);
+        return true;
+    };
     audio.start = function(v) {
         const clip = audio.clips[v.clip];
-        if (!clip || !clip.buffer || v.source || v.stopped) {
+        if (!audio.ctx || !clip || !clip.buffer || v.source || v.stopped) {
             return;
         }
-        const source = ctx.createBufferSource();
+        const source = audio.ctx.createBufferSource();
         source.buffer = clip.buffer;
         source.loop = v.loop;
         source.connect(v.gain);
@@ -43,6 +85,8 @@ EM_JS(int, qb_audio_init, (), {
         v.source = source;
         source.start();
     };
+    // After the first frame that follows the start has been drawn and shown.
+    requestAnimationFrame(function() { requestAnimationFrame(function() { setTimeout(audio.open, 0); }); });
     Module.qbAudio = audio;
     return 1;
 });
@@ -52,8 +96,8 @@ EM_JS(int, qb_audio_init, (), {
 EM_JS(int, qb_audio_load, (const char* path), {
     const audio = Module.qbAudio;
     const name = UTF8ToString(path);
-    const clip = {buffer : null, failed : false};
     const handle = audio.clips.length;
+    const clip = {handle : handle, name : name, buffer : null, bytes : null, failed : false};
     audio.clips.push(clip);
     let bytes;
     try {
@@ -63,20 +107,10 @@ EM_JS(int, qb_audio_load, (const char* path), {
         clip.failed = true;
         return handle;
     }
-    const data = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-    audio.ctx.decodeAudioData(data,
-                              function(buffer) {
-                                  clip.buffer = buffer;
-                                  audio.voices.forEach(function(v) {
-                                      if (v.clip === handle) {
-                                          audio.start(v);
-                                      }
-                                  });
-                              },
-                              function(e) {
-                                  console.error("Cannot decode the sound " + name + ": " + e);
-                                  clip.failed = true;
-                              });
+    clip.bytes = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+    if (audio.ctx) {
+        audio.decode(clip);
+    }
     return handle;
 });
 // clang-format on
@@ -88,12 +122,13 @@ EM_JS(int, qb_audio_play, (int clip, float volume, int loop), {
     if (!c || c.failed || (!loop && !audio.unlocked)) {
         return 0;
     }
-    const gain = audio.ctx.createGain();
-    gain.gain.value = volume;
-    gain.connect(audio.ctx.destination);
-    const v = {id : audio.next++, clip : clip, loop : !!loop, gain : gain, source : null, stopped : false};
+    const v = {id : audio.next++, clip : clip, loop : !!loop, volume : volume, gain : null, source : null,
+               stopped : false};
     audio.voices.set(v.id, v);
-    audio.start(v);
+    if (audio.ctx) {
+        audio.connect(v);
+        audio.start(v);
+    }
     return v.id;
 });
 // clang-format on
@@ -102,7 +137,10 @@ EM_JS(int, qb_audio_play, (int clip, float volume, int loop), {
 EM_JS(void, qb_audio_volume, (int voice, float volume), {
     const v = Module.qbAudio.voices.get(voice);
     if (v) {
-        v.gain.gain.value = volume;
+        v.volume = volume;
+        if (v.gain) {
+            v.gain.gain.value = volume;
+        }
     }
 });
 // clang-format on
@@ -123,7 +161,9 @@ EM_JS(void, qb_audio_stop, (int voice), {
         }
         v.source.disconnect();
     }
-    v.gain.disconnect();
+    if (v.gain) {
+        v.gain.disconnect();
+    }
 });
 // clang-format on
 
@@ -134,10 +174,14 @@ EM_JS(int, qb_audio_playing, (int voice), { return Module.qbAudio.voices.has(voi
 // clang-format off
 EM_JS(void, qb_audio_run, (int run), {
     const audio = Module.qbAudio;
+    audio.suspended = !run;
     if (run) {
         audio.unlocked = true;
-        audio.ctx.resume();
-    } else {
+        // A tap before the context was made: made now, inside the gesture that lets it sound.
+        if (audio.open()) {
+            audio.ctx.resume();
+        }
+    } else if (audio.ctx) {
         audio.ctx.suspend();
     }
 });

@@ -12,6 +12,8 @@ namespace qb {
 // suspended until unlock() is called from inside the first tap's event. A looped clip started before that
 // (the music) is heard from the first tap on; effects played before it are dropped, as a muted device would.
 // Clips are decoded by the browser from the packaged files in the background; a voice waits for its clip.
+// The audio context itself is made once the first frame has been shown (making it takes longer than that
+// frame), or at the first tap if that comes sooner.
 class WebAudio final : public Audio {
   public:
     WebAudio();
