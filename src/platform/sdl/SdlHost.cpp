@@ -117,6 +117,14 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
     // process (glibc raises its threshold for mapping blocks of their own each time one is freed); mapped
     // on their own, a freed one goes back to the system at once.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    if (!startSdl(contentDir, error) || !makeServices(contentDir, error)) {
+        return false;
+    }
+    makeEngine();
+    return true;
+}
+
+bool SdlHost::startSdl(const std::string& contentDir, std::string& error) {
     if (options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     } else if (!hasDisplayEnvironment()) {
@@ -158,7 +166,10 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
             SDL_FreeSurface(icon);
         }
     }
+    return true;
+}
 
+bool SdlHost::makeServices(const std::string& contentDir, std::string& error) {
     PlatformInfo info = DesktopPlatform::describe(options_);
     settings_ = SqliteSettingsStore::open(info.persistentDataPath + "/settings.db");
     // What the start-up writes (a first start writes every default) goes in one batch, durable when the first
@@ -183,7 +194,10 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
     if (inProcess_) {
         http_ = std::make_unique<InProcessHttpClient>(inProcess_, network_.get());
     }
+    return true;
+}
 
+void SdlHost::makeEngine() {
     EngineServices services;
     services.settings = settings_.get();
     services.audio = audio_.get();
@@ -200,7 +214,6 @@ bool SdlHost::init(const std::string& contentDir, std::string& error) {
         // Only a window's session has a clipboard that other programs paste from.
         engine_->provide<Clipboard>(std::make_shared<SdlClipboard>());
     }
-    return true;
 }
 
 bool SdlHost::openWindow(std::string& error) {

@@ -45,6 +45,11 @@ class SdlHost {
     int runScript(ScriptRunner& runner, const std::string& path);
 
   private:
+    // The steps of init(): SDL, its image and text libraries and the window; the store, sound, renderer
+    // and network; the engine over them.
+    bool startSdl(const std::string& contentDir, std::string& error);
+    bool makeServices(const std::string& contentDir, std::string& error);
+    void makeEngine();
     bool openWindow(std::string& error);
     void handleEvent(const SDL_Event& e);
     void pumpEvents();
