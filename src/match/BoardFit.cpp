@@ -35,6 +35,57 @@ void BoardFit::fields(FieldBinder& b) {
     b.field("Margin", Margin);
 }
 
+float BoardFit::bandBottomOver(const ScreenFit::View& v) const {
+    float bandBottom = v.bannerTop + Margin;
+    for (SceneObject* m : Menu) {
+        if (m != nullptr) {
+            const ScreenFit::Box b = ScreenFit::box(*m, true);
+            if (b.any) {
+                bandBottom = std::max(bandBottom, b.top + Margin);
+            }
+        }
+    }
+    return bandBottom;
+}
+
+bool BoardFit::fitBeside(const ScreenFit::View& v, const ScreenFit::Box& cards, float topEdge,
+                         float bandBottom, float& s, float& widthRoom, float& shift, float& bandTop) {
+    if (Sides.size() != 2 || Sides[0] == nullptr || Sides[1] == nullptr) {
+        return false;
+    }
+    std::vector<SceneObject*> rest;
+    ScreenFit::Box restBox;
+    for (const auto& child : Head->children()) {
+        if (!contains(Sides, child.get()) && child->activeSelf()) {
+            rest.push_back(child.get());
+            restBox.add(ScreenFit::box(*child, false));
+        }
+    }
+    // Each part of the rest shrinks about its own centre.
+    if (restBox.any) {
+        const float k = BesideHeadScale;
+        const float mid = (restBox.bottom + restBox.top) * 0.5F;
+        restBox.bottom = mid + (restBox.bottom - mid) * k;
+        restBox.top = mid + (restBox.top - mid) * k;
+    }
+    const float restShift = restBox.any ? topEdge - restBox.top : 0.0F;
+    const float restTop = restBox.any ? restBox.bottom + restShift - Margin : topEdge;
+    const float width = std::min(MaxWidth, 2.0F * (v.halfWidth - 2.0F * Margin - SideMin));
+    const float sb = std::min((restTop - bandBottom) / cards.height(), width / cards.width());
+    if (sb <= s) {
+        return false;
+    }
+    s = sb;
+    widthRoom = width;
+    shift = restShift;
+    bandTop = restTop;
+    for (SceneObject* r : rest) {
+        r->localScale.x *= BesideHeadScale;
+        r->localScale.y *= BesideHeadScale;
+    }
+    return true;
+}
+
 void BoardFit::awake() {
     // Runs after the match's set-up, which has switched on the cards of this mode.
     if (Board == nullptr) {
@@ -45,15 +96,7 @@ void BoardFit::awake() {
         return;
     }
     const ScreenFit::View v = ScreenFit::view(scene());
-    float bandBottom = v.bannerTop + Margin;
-    for (SceneObject* m : Menu) {
-        if (m != nullptr) {
-            const ScreenFit::Box b = ScreenFit::box(*m, true);
-            if (b.any) {
-                bandBottom = std::max(bandBottom, b.top + Margin);
-            }
-        }
-    }
+    const float bandBottom = bandBottomOver(v);
     const float topEdge = v.top - Margin;
     const bool headed = Head != nullptr && Head->activeInHierarchy();
 
@@ -69,39 +112,7 @@ void BoardFit::awake() {
     float widthRoom = 2.0F * (v.halfWidth - EdgeMargin);
 
     // ...or only the turn board above it, with the characters beside it.
-    bool beside = false;
-    if (headed && Sides.size() == 2 && Sides[0] != nullptr && Sides[1] != nullptr) {
-        std::vector<SceneObject*> rest;
-        ScreenFit::Box restBox;
-        for (const auto& child : Head->children()) {
-            if (!contains(Sides, child.get()) && child->activeSelf()) {
-                rest.push_back(child.get());
-                restBox.add(ScreenFit::box(*child, false));
-            }
-        }
-        // Each part of the rest shrinks about its own centre.
-        if (restBox.any) {
-            const float k = BesideHeadScale;
-            const float mid = (restBox.bottom + restBox.top) * 0.5F;
-            restBox.bottom = mid + (restBox.bottom - mid) * k;
-            restBox.top = mid + (restBox.top - mid) * k;
-        }
-        const float restShift = restBox.any ? topEdge - restBox.top : 0.0F;
-        const float restTop = restBox.any ? restBox.bottom + restShift - Margin : topEdge;
-        const float width = std::min(MaxWidth, 2.0F * (v.halfWidth - 2.0F * Margin - SideMin));
-        const float sb = std::min((restTop - bandBottom) / cards.height(), width / cards.width());
-        if (sb > s) {
-            beside = true;
-            s = sb;
-            widthRoom = width;
-            shift = restShift;
-            bandTop = restTop;
-            for (SceneObject* r : rest) {
-                r->localScale.x *= BesideHeadScale;
-                r->localScale.y *= BesideHeadScale;
-            }
-        }
-    }
+    const bool beside = headed && fitBeside(v, cards, topEdge, bandBottom, s, widthRoom, shift, bandTop);
     if (s <= 0.0F) {
         return;
     }

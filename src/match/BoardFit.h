@@ -45,6 +45,12 @@ class BoardFit final : public Component {
     [[nodiscard]] const char* typeName() const override { return "BoardFit"; }
 
   private:
+    // The lowest the board may reach: above the banner and the bottom menu.
+    [[nodiscard]] float bandBottomOver(const ScreenFit::View& v) const;
+    // Tries only the turn board above the cards and the characters beside them; when the cards come out
+    // larger that way, shrinks the rest of the head and gives the fit in the last four.
+    bool fitBeside(const ScreenFit::View& v, const ScreenFit::Box& cards, float topEdge, float bandBottom,
+                   float& s, float& widthRoom, float& shift, float& bandTop);
     // Moves the rows (or the columns) of cards apart into `spare` world units, up to `maxShare` of a card.
     void spread(bool columns, float spare, float maxShare);
     void placeSides(float halfWidth);
