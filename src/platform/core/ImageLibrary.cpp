@@ -59,8 +59,11 @@ bool ImageLibrary::scan(const std::string& contentDir) {
         }
     }
     std::sort(files.begin(), files.end());
+    // The listing's paths all start with the folder as given: a lexical step names them, where fs::relative
+    // would resolve every component of both paths on the disk (a hundred system calls per picture).
+    const fs::path base = fs::path(contentDir).lexically_normal();
     for (const auto& p : files) {
-        std::string rel = fs::relative(p, contentDir, ec).generic_string();
+        std::string rel = p.lexically_normal().lexically_relative(base).generic_string();
         // Pictures under images/ are named without that prefix; others (Cards/...) keep their folder.
         if (rel.rfind("images/", 0) == 0) {
             rel = rel.substr(7);

@@ -85,8 +85,6 @@ EM_JS(int, qb_audio_init, (), {
         v.source = source;
         source.start();
     };
-    // After the first frame that follows the start has been drawn and shown.
-    requestAnimationFrame(function() { requestAnimationFrame(function() { setTimeout(audio.open, 0); }); });
     Module.qbAudio = audio;
     return 1;
 });
@@ -167,6 +165,13 @@ EM_JS(void, qb_audio_stop, (int voice), {
 });
 // clang-format on
 
+// Just after the frame now being drawn is shown.
+// clang-format off
+EM_JS(void, qb_audio_open_soon, (), {
+    requestAnimationFrame(function() { setTimeout(Module.qbAudio.open, 0); });
+});
+// clang-format on
+
 // clang-format off
 EM_JS(int, qb_audio_playing, (int voice), { return Module.qbAudio.voices.has(voice) ? 1 : 0; });
 // clang-format on
@@ -235,6 +240,13 @@ void WebAudio::pauseAll(bool paused) {
     paused_ = paused;
     if (available_ && unlocked_) {
         qb_audio_run(paused ? 0 : 1);
+    }
+}
+
+void WebAudio::openSoon() {
+    if (available_ && !openAsked_) {
+        openAsked_ = true;
+        qb_audio_open_soon();
     }
 }
 

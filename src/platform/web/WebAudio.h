@@ -12,8 +12,8 @@ namespace qb {
 // suspended until unlock() is called from inside the first tap's event. A looped clip started before that
 // (the music) is heard from the first tap on; effects played before it are dropped, as a muted device would.
 // Clips are decoded by the browser from the packaged files in the background; a voice waits for its clip.
-// The audio context itself is made once the first frame has been shown (making it takes longer than that
-// frame), or at the first tap if that comes sooner.
+// The audio context itself is made once the host has shown its first whole frame (making it takes longer
+// than that frame: openSoon()), or at the first tap if that comes sooner.
 class WebAudio final : public Audio {
   public:
     WebAudio();
@@ -25,6 +25,8 @@ class WebAudio final : public Audio {
     [[nodiscard]] bool playing(int voice) const override;
     void pauseAll(bool paused) override;
 
+    // The first frame with every picture in it is being drawn: the context is made right after it is shown.
+    void openSoon();
     // From inside a user-gesture event handler.
     void unlock();
     [[nodiscard]] bool unlocked() const { return unlocked_; }
@@ -32,6 +34,7 @@ class WebAudio final : public Audio {
   private:
     bool available_ = false;
     bool unlocked_ = false;
+    bool openAsked_ = false;
     bool paused_ = false;
     std::map<std::string, int> clipByPath_;
 };
