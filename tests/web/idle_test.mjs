@@ -45,6 +45,11 @@ try {
     await waitTitleGone(page);
     assert.deepEqual(await leftAlone(page), { frames: 0, paints: 0 }, "the start menu left alone runs no frames");
     await drawnAsWhole(page, "start menu");
+    // The focus ring shown, then moved on: where it was must be drawn again as well as where it is.
+    await page.keyboard.press("Tab");
+    await drawnAsWhole(page, "start menu with the focus ring");
+    await page.keyboard.press("Tab");
+    await drawnAsWhole(page, "start menu with the focus ring moved on");
 
     await tap(page, "ModeBtn1");
     const board = await readyBoard(page);
