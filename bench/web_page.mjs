@@ -198,14 +198,18 @@ try {
     pictures.push(name);
   }
   await writeFile(path.join(floorSite, "pictures.json"), JSON.stringify(pictures));
-  const gameFiles = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet.data",
+  // Every start's files, and the content package of the phone's language: a phone downloads one of them.
+  const gameFiles = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet-data.js", "quibbet.data",
                      ...(await readdir(path.join(site, "fonts"))).map((f) => path.join("fonts", f))];
+  const languageFiles = Object.fromEntries(["ja", "en"].map((l) => [l, [`quibbet-data-${l}.js`,
+                                                                          `quibbet-${l}.data`]]));
   const floorFiles = ["index.html", "fonts/text.woff2", "pictures.json", ...pictures];
   const servers = { game: await serve(site), floor: await serve(floorSite) };
   const samples = { game: [], floor: [] };
   try {
     // Each encoding is made once per file: made here, so no cold start waits for it.
-    for (const [kind, files] of [["game", gameFiles], ["floor", floorFiles]]) {
+    for (const [kind, files] of [["game", [...gameFiles, ...Object.values(languageFiles).flat()]],
+                                 ["floor", floorFiles]]) {
       for (const f of files) {
         await (await fetch(servers[kind].url + f, { headers: { "accept-encoding": "gzip, deflate, br" } })).arrayBuffer();
         await (await fetch(servers[kind].url + f, { headers: { "accept-encoding": "gzip, deflate" } })).arrayBuffer();
@@ -237,7 +241,10 @@ try {
   const within = (limit) => (ours) => ours <= limit;
   const ratioWithin = (limit) => (ours, floor) => floor > 0 && ours / floor <= limit;
   const cpuLimit = within(idleSeconds * 0.01);
-  row("web page, gzip", await pageBytes(site, gameFiles), null, kb, "≤ 800 KB", within(800000));
+  for (const [language, files] of Object.entries(languageFiles)) {
+    row(`web page, gzip (${language})`, await pageBytes(site, [...gameFiles, ...files]), null, kb, "≤ 800 KB",
+        within(800000));
+  }
   row("page: first non-blank canvas frame, cold", m("game", "firstFrame"), m("floor", "firstFrame"), ms, "≤ 1.5× floor",
       ratioWithin(1.5));
   row("page: start button tappable, cold", m("game", "start"), null, ms, "≤ 600 ms", within(600));

@@ -14,8 +14,12 @@ import os
 import re
 import sys
 
-# What a start loads besides the fonts, which are found in the site.
-PAGE_FILES = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet.data", "manifest.webmanifest"]
+# What every start loads besides the fonts, which are found in the site.
+PAGE_FILES = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet-data.js", "quibbet.data",
+              "manifest.webmanifest"]
+# What a start adds in the phone's language: the worker keeps its own language's only.
+LANGUAGE_FILES = {language: ["quibbet-data-%s.js" % language, "quibbet-%s.data" % language]
+                  for language in ("ja", "en")}
 
 
 def write_if_changed(path, data):
@@ -51,22 +55,24 @@ def main():
     fonts = sorted("fonts/" + os.path.basename(f) for f in glob.glob(os.path.join(a.site, "fonts", "*")))
     files = PAGE_FILES + fonts + icons
     digest = hashlib.sha256()
-    for name in files:
+    for name in files + [f for language in sorted(LANGUAGE_FILES) for f in LANGUAGE_FILES[language]]:
         path = os.path.join(a.site, name)
         if not os.path.isfile(path):
             print("make-worker: %s is missing from the site" % name, file=sys.stderr)
             return 1
         data = read(path)
-        if name == "quibbet.js":
-            # The content loader carries a fresh random id at every link, whatever changed.
+        if name.endswith(".js"):
+            # A content loader carries a fresh random id at every packing, whatever changed.
             data = re.sub(rb'"package_uuid": *"[^"]*"', b"", data)
         digest.update(name.encode() + b"\0" + data + b"\0")
     version = digest.hexdigest()[:16]
 
     worker = read(os.path.join(a.web, "sw.js")).decode("utf-8")
     worker = worker.replace("@VERSION@", version).replace('"@FILES@"', json.dumps(files))
+    worker = worker.replace('"@LANGUAGE_FILES@"', json.dumps(LANGUAGE_FILES))
     write_if_changed(os.path.join(a.site, "sw.js"), worker.encode("utf-8"))
-    print("make-worker: version %s, %d files" % (version, len(files)))
+    print("make-worker: version %s, %d files and %s per language" %
+          (version, len(files), " or ".join(str(len(f)) for f in LANGUAGE_FILES.values())))
     return 0
 
 

@@ -7,7 +7,11 @@ to the characters the game can show (fontTools, when installed), then the page i
 font. content/ stays as it is. Only what changed since the last run is written or re-encoded, so a rebuild
 redoes only that.
 
+The staged content then splits into the packages the page loads: one every player needs, and one per
+language with the pictures that have a twin in the other (a phone draws only its own language's).
+
   pack-content.py content --root ROOT --stage STAGE/content
+  pack-content.py split --stage STAGE/content --packages STAGE/packages
   pack-content.py page --root ROOT --site SITE --page web/index.html
 """
 import argparse
@@ -39,6 +43,8 @@ PNG_QUALITY = "50-80"
 SOUND_MIN_BYTES = 32768
 SOUND_OPTIONS = ["-q", "0", "--resample", "22050", "--downmix"]
 WEBP_OPTIONS = ["-lossless", "-z", "9"]
+# The English twins of the pictures with words (the layouts' own language, Japanese, is the picture itself).
+ENGLISH_DIR = "images/en/"
 # A PNG's signature and IHDR chunk: what the picture library reads for the size.
 PNG_HEADER_BYTES = 33
 
@@ -211,6 +217,40 @@ def stage_content(root, stage):
           f"{removed} removed")
 
 
+def package_of(rel, twins):
+    """The package a staged file goes in: "en" for an English twin, "ja" for the Japanese picture it
+    stands in for, "common" for the rest. A picture's header and its WebP go together."""
+    if rel.startswith(ENGLISH_DIR):
+        return "en"
+    stem = os.path.splitext(rel)[0]
+    if stem.startswith("images/") and stem[len("images/"):] in twins:
+        return "ja"
+    return "common"
+
+
+def split_packages(stage, packages):
+    """Brings PACKAGES/common, PACKAGES/ja and PACKAGES/en in line with STAGE (each tree is laid out as
+    the content folder, so the packages together rebuild it)."""
+    files = sorted(os.path.relpath(name, stage).replace(os.sep, "/")
+                   for name in glob.glob(os.path.join(stage, "**", "*"), recursive=True) if os.path.isfile(name))
+    twins = {os.path.splitext(rel[len(ENGLISH_DIR):])[0] for rel in files if rel.startswith(ENGLISH_DIR)}
+    placed = set()
+    sizes = {"common": 0, "ja": 0, "en": 0}
+    for rel in files:
+        package = package_of(rel, twins)
+        with open(os.path.join(stage, rel), "rb") as f:
+            data = f.read()
+        put(os.path.join(packages, package, rel), data)
+        placed.add(os.path.join(package, rel))
+        sizes[package] += len(data)
+    for name in glob.glob(os.path.join(packages, "**", "*"), recursive=True):
+        if os.path.isfile(name) and os.path.relpath(name, packages).replace(os.sep, "/") not in placed:
+            os.remove(name)
+    for package in sizes:
+        os.makedirs(os.path.join(packages, package), exist_ok=True)
+    print("pack-content: packages " + ", ".join(f"{p} {n} bytes" for p, n in sizes.items()))
+
+
 def text_characters(root):
     chars = set()
     for lo, hi in ALWAYS:
@@ -268,12 +308,20 @@ def write_page(page, site, font_name, font_format, latin_name, latin_format):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("part", choices=["content", "page"])
-    ap.add_argument("--root", required=True)
+    ap.add_argument("part", choices=["content", "split", "page"])
+    ap.add_argument("--root")
     ap.add_argument("--stage")
+    ap.add_argument("--packages")
     ap.add_argument("--site")
     ap.add_argument("--page")
     a = ap.parse_args()
+    if a.part == "split":
+        if not (a.stage and a.packages):
+            ap.error("split needs --stage and --packages")
+        split_packages(a.stage, a.packages)
+        return
+    if not a.root:
+        ap.error(a.part + " needs --root")
     if a.part == "content":
         if not a.stage:
             ap.error("content needs --stage")

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { serve, startPublisher, launch, phonePage, waitFor, shot, patience } from "./support.mjs";
+import { serve, startPublisher, launch, phonePage, speak, waitFor, shot, patience } from "./support.mjs";
 
 const built = path.resolve(process.argv[2] || "build/web/site");
 const out = path.resolve(process.argv[3] || "build/web/e2e/shots/install");
@@ -82,10 +82,16 @@ try {
   const first = await cacheState(page);
   const worker = await readFile(path.join(site, "sw.js"), "utf-8");
   const version = /const VERSION = "([0-9a-f]+)"/.exec(worker)[1];
-  const files = JSON.parse(/const FILES = (\[.*\]);/.exec(worker)[1]);
-  for (const f of ["index.html", "quibbet.js", "quibbet.wasm", "quibbet.data", "manifest.webmanifest"]) {
-    assert.ok(files.includes(f), `the worker keeps ${f}`);
+  const common = JSON.parse(/const FILES = (\[.*\]);/.exec(worker)[1]);
+  const languageFiles = JSON.parse(/const LANGUAGE_FILES = (\{.*\});/.exec(worker)[1]);
+  for (const f of ["index.html", "quibbet.js", "quibbet.wasm", "quibbet-data.js", "quibbet.data",
+                   "manifest.webmanifest"]) {
+    assert.ok(common.includes(f), `the worker keeps ${f}`);
   }
+  assert.deepEqual(languageFiles, { ja: ["quibbet-data-ja.js", "quibbet-ja.data"],
+                                    en: ["quibbet-data-en.js", "quibbet-en.data"] });
+  // The browser speaks English: the worker keeps the English pictures, not the Japanese ones.
+  const files = [...common, ...languageFiles.en];
   assert.deepEqual(first.names, ["quibbet-" + version]);
   assert.deepEqual(first.held["quibbet-" + version], files.map((f) => "/" + f).sort());
 
@@ -104,6 +110,24 @@ try {
   const reached = server.served.slice(before).filter((p) => p !== "/sw.js");
   assert.deepEqual(reached, [], "the second start asks the server for none of the page's files");
   assert.deepEqual(fromNetwork.filter((p) => p !== "/sw.js"), [], "every file of the second start comes from the worker");
+
+  // The phone's language changes to Japanese: the page asks for the Japanese pictures, which the worker
+  // does not hold; they come from the server once, and the start after that is again the worker's alone.
+  await speak(page, "ja-JP");
+  const beforeJa = server.served.length;
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, "StartButton");
+  assert.deepEqual(server.served.slice(beforeJa).filter((p) => p !== "/sw.js").sort(),
+                   languageFiles.ja.map((f) => "/" + f).sort(),
+                   "a start in the new language takes only its pictures from the server");
+  await page.waitForFunction((n) => caches.open(n).then((c) => c.match("quibbet-ja.data")).then((r) => !!r),
+                             { timeout: patience, polling: 100 }, "quibbet-" + version);
+  const beforeAgain = server.served.length;
+  await page.reload({ waitUntil: "load" });
+  await waitFor(page, "StartButton");
+  console.log("screenshot", await shot(page, out, "second-start-ja"));
+  assert.deepEqual(server.served.slice(beforeAgain).filter((p) => p !== "/sw.js"), [],
+                   "the next start in the new language asks the server for none of the page's files");
 
   // A new build: another page and another worker version. The next start brings the new worker, which
   // replaces the old cache with the new files.

@@ -4,8 +4,8 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { readFile, readdir } from "node:fs/promises";
 import { gzipSync } from "node:zlib";
-import { serve, startPublisher, launch, phonePage, waitFor, waitGone, waitTitleGone, waitDrawn, tap, tapRect,
-         readyBoard, settle, shot } from "./support.mjs";
+import { serve, startPublisher, launch, phonePage, speak, waitFor, waitGone, waitTitleGone, waitDrawn, tap,
+         tapRect, readyBoard, settle, shot } from "./support.mjs";
 
 const site = path.resolve(process.argv[2] || "build/web/site");
 const out = path.resolve(process.argv[3] || "build/web/e2e/shots");
@@ -18,19 +18,35 @@ const phones = [
   { name: "1170x2532", width: 390, height: 844, deviceScaleFactor: 3 },
 ];
 
-// What a phone downloads: the page, its code, its packed content and its font, compressed as served.
-const budget = 1200000;
+// What a phone downloads: the page, its code, the content every start needs, its fonts and the content of
+// its language (the pictures with words), compressed as served.
+const budget = 960000;
 // What the first start takes from the server: the same files compressed, the offline worker's check of
-// them and the publisher's answers; sent as they are on disk, the files alone are over 1.7 MB.
-const wireBudget = 1500000;
-const files = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet.data",
-               ...(await readdir(path.join(site, "fonts"))).map((f) => path.join("fonts", f))];
-let download = 0;
-for (const f of files) {
-  download += gzipSync(await readFile(path.join(site, f)), { level: 9 }).length;
+// them and the publisher's answers; sent as they are on disk, the files alone are over 1.2 MB.
+const wireBudget = 1200000;
+const common = ["index.html", "quibbet.js", "quibbet.wasm", "quibbet-data.js", "quibbet.data",
+                ...(await readdir(path.join(site, "fonts"))).map((f) => path.join("fonts", f))];
+const ownContent = (language) => [`/quibbet-data-${language}.js`, `/quibbet-${language}.data`];
+for (const language of ["ja", "en"]) {
+  const files = [...common, ...ownContent(language).map((f) => f.slice(1))];
+  let download = 0;
+  for (const f of files) {
+    download += gzipSync(await readFile(path.join(site, f)), { level: 9 }).length;
+  }
+  console.log(`download (${language}): ${download} bytes gzip in ${files.length} files`);
+  assert.ok(download < budget, `the page in ${language} downloads ${download} bytes gzip, over ${budget}`);
 }
-console.log(`download: ${download} bytes gzip in ${files.length} files`);
-assert.ok(download < budget, `the page downloads ${download} bytes gzip, over ${budget}`);
+
+// The content a start asked the server for: its own language's package, never the other's.
+function assertContentOf(language, served) {
+  const other = language === "ja" ? "en" : "ja";
+  for (const f of ownContent(language)) {
+    assert.ok(served.includes(f), `a start in ${language} loads ${f}`);
+  }
+  for (const f of ownContent(other)) {
+    assert.ok(!served.includes(f), `a start in ${language} does not load ${f}`);
+  }
+}
 
 const publisher = await startPublisher(publisherExe, "normal");
 const server = await serve(site, publisher.url);
@@ -42,6 +58,7 @@ try {
     const page = await phonePage(browser, viewport, { seed: 1 });
     try {
       const sentBefore = server.sent();
+      const servedBefore = server.served.length;
       await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
       await waitFor(page, "StartButton");
       await waitDrawn(page, 0.5); // the title's pictures decode in the background
@@ -50,6 +67,7 @@ try {
         const sent = server.sent() - sentBefore;
         console.log(`first start: ${sent} bytes from the server`);
         assert.ok(sent < wireBudget, `the first start takes ${sent} bytes from the server, over ${wireBudget}`);
+        assertContentOf("en", server.served.slice(servedBefore));
       }
       await settle(page, 30);
       const canvas = await page.evaluate(() => [screen.width, screen.height, document.querySelector("#screen").width,
@@ -101,6 +119,34 @@ try {
     } finally {
       await page.close();
     }
+  }
+  // A phone set to Japanese: the page loads the Japanese pictures only, and the title and the start menu
+  // find every picture they draw.
+  const page = await phonePage(browser, { width: 360, height: 640, deviceScaleFactor: 2 }, { seed: 1 });
+  try {
+    await speak(page, "ja-JP");
+    const servedBefore = server.served.length;
+    await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
+    await waitFor(page, "StartButton");
+    await waitDrawn(page, 0.5);
+    assertContentOf("ja", server.served.slice(servedBefore));
+    await settle(page, 30);
+    console.log("screenshot", await shot(page, out, "ja-1-title"));
+    await tap(page, "StartButton");
+    await waitFor(page, "StartScene(Clone)");
+    await waitTitleGone(page);
+    await settle(page, 10);
+    console.log("screenshot", await shot(page, out, "ja-2-start"));
+    const errors = page.logLines.filter((l) => /pageerror|Cannot |abort|error|not found/i.test(l));
+    assert.deepEqual(errors, [], "no errors in the page's log");
+    console.log("ok ja");
+  } catch (e) {
+    failed = true;
+    console.error(`FAILED ja: ${e.message}`);
+    console.error(page.logLines.slice(-40).join("\n"));
+    await shot(page, out, "ja-failure").catch(() => {});
+  } finally {
+    await page.close();
   }
 } finally {
   await browser.close();

@@ -36,15 +36,14 @@ export async function launch() {
   });
 }
 
+const phoneAgent =
+  "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36";
+
 // A page with a phone viewport and touch, the test hooks on and no network; it collects the console.
 export async function phonePage(browser, viewport, hooks = { network: false, seed: 1 }) {
   const page = await browser.newPage();
   page.setDefaultTimeout(patience);
-  await page.emulate({
-    viewport: { ...viewport, isMobile: true, hasTouch: true },
-    userAgent:
-      "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36",
-  });
+  await page.emulate({ viewport: { ...viewport, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
   await page.evaluateOnNewDocument((h) => {
     window.quibbetTestHooks = h;
   }, hooks);
@@ -52,6 +51,13 @@ export async function phonePage(browser, viewport, hooks = { network: false, see
   page.on("console", (m) => page.logLines.push(m.text()));
   page.on("pageerror", (e) => page.logLines.push("pageerror: " + e.message));
   return page;
+}
+
+// The page's documents from now on see the phone set to this language ("ja-JP"): navigator.languages, as
+// the page and the game read it (the browser's workers keep the browser's own).
+export async function speak(page, language) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.setUserAgentOverride", { userAgent: phoneAgent, acceptLanguage: language });
 }
 
 // Waits until the front-most active object of that name exists; returns its CSS-pixel rectangle.
