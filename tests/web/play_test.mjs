@@ -56,6 +56,21 @@ try {
   await waitTitleGone(page);
   await settle(page, 10);
   await snap(page, "2-start");
+  // The music, made at a lower rate than the output's, is decoded at its own rate: the same length of sound
+  // in less memory than a buffer resampled to the output's rate.
+  const music = await (await page.waitForFunction(async () => {
+    const a = Module.qbAudio;
+    const v = a.ctx && [...a.voices.values()].find((x) => x.loop);
+    const clip = v && a.clips[v.clip];
+    if (!clip || !clip.buffer) {
+      return null;
+    }
+    const bytes = FS.readFile(clip.name);
+    const out = await a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+    return { rate: clip.buffer.sampleRate, seconds: clip.buffer.duration, outRate: out.sampleRate, outSeconds: out.duration };
+  }, { polling: 100 })).jsonValue();
+  assert.ok(music.rate < music.outRate, `the music is kept at its own rate (${JSON.stringify(music)})`);
+  assert.ok(Math.abs(music.seconds - music.outSeconds) < 0.01, `the music keeps its length (${JSON.stringify(music)})`);
 
   await tap(page, "ModeBtn0");
   let board = await readyBoard(page);

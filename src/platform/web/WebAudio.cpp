@@ -23,10 +23,36 @@ EM_JS(int, qb_audio_init, (), {
     }
     const audio = {ctx : null, failed : false, suspended : false, clips : [null], voices : new Map(), next : 1,
                    unlocked : false};
+    // The sample rate an Ogg Vorbis file was made at (from its first page's identification header), or 0.
+    audio.rateOf = function(data) {
+        const b = new Uint8Array(data, 0, Math.min(data.byteLength, 512));
+        if (b.length < 28 || b[0] !== 0x4F || b[1] !== 0x67 || b[2] !== 0x67 || b[3] !== 0x53) {
+            return 0;
+        }
+        const at = 27 + b[26];
+        const tag = b.length < at + 16 ? "" : String.fromCharCode.apply(null, b.subarray(at + 1, at + 7));
+        if (b[at] !== 1 || tag !== "vorbis") {
+            return 0;
+        }
+        return (b[at + 12] | (b[at + 13] << 8) | (b[at + 14] << 16) | (b[at + 15] << 24)) >>> 0;
+    };
+    // A clip made at a lower rate than the output's (the music is made at half of it) is decoded at its own
+    // rate and resampled as it plays: the same sound in half the memory of a buffer at the output's rate.
+    audio.decoder = function(data) {
+        const rate = audio.rateOf(data);
+        const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        if (Offline && rate >= 8000 && rate < audio.ctx.sampleRate) {
+            try {
+                return new Offline(1, 1, rate);
+            } catch (e) {
+            }
+        }
+        return audio.ctx;
+    };
     audio.decode = function(clip) {
         const data = clip.bytes;
         clip.bytes = null;
-        audio.ctx.decodeAudioData(data,
+        audio.decoder(data).decodeAudioData(data,
                                   function(buffer) {
                                       clip.buffer = buffer;
                                       audio.voices.forEach(function(v) {
