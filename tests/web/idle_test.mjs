@@ -50,6 +50,18 @@ try {
     await drawnAsWhole(page, "start menu with the focus ring");
     await page.keyboard.press("Tab");
     await drawnAsWhole(page, "start menu with the focus ring moved on");
+    // The still menu keeps no large picture it does not draw (the title's). A picture released and drawn
+    // again is decoded first: until it is there, the last frame stays on the canvas.
+    const menu = await page.evaluate(() => window.quibbetTest.pictures());
+    assert.ok(menu.released.length > 0, "the title's large pictures are released on the still start menu");
+    assert.ok(menu.last.every((id) => menu.decoded.includes(id)), "the menu keeps what it draws");
+    await page.evaluate(() => window.quibbetTest.releasePictures());
+    await page.keyboard.press("Tab");
+    await page.waitForFunction((ids) => ids.every((id) => window.quibbetTest.pictures().decoded.includes(id)),
+                               { polling: 50 }, menu.last);
+    await drawnAsWhole(page, "start menu with its pictures decoded again");
+    assert.equal((await page.evaluate(() => window.quibbetTest.pictures())).lacking, menu.lacking,
+                 "no frame was drawn without a picture coming back");
 
     await tap(page, "ModeBtn1");
     const board = await readyBoard(page);

@@ -136,6 +136,23 @@ EM_JS(void, qb_page_install_test_hooks, (), {
         },
         idle : function() { return _qb_test_idle() !== 0; },
         presses : function() { return _qb_test_presses(); },
+        // Pictures by id: decoded, in the last frame rendered, released; frames drawn without one shown before.
+        pictures : function() {
+            const g = Module.qbGfx;
+            const decoded = [];
+            const last = [];
+            g.pictures.forEach(function(p, id) {
+                if (p.bitmap) {
+                    decoded.push(id);
+                }
+                if (p.used === g.frame - 1) {
+                    last.push(id);
+                }
+            });
+            return {decoded : decoded, last : last, released : Array.from(g.released), lacking : g.lacking};
+        },
+        // Every decoded picture released, as a screen long gone would have them.
+        releasePictures : function() { Module.qbGfx.pictures.forEach(function(p, id) { Module.qbGfx.release(id); }); },
     };
 });
 // clang-format on
@@ -295,6 +312,9 @@ void WebHost::schedule() {
     if (wait <= 0.0) {
         requestFrame();
         return;
+    }
+    if (std::isinf(wait) && !frameRequested_) {
+        renderer_->releaseHidden();
     }
     if (frameRequested_ || std::isinf(wait)) {
         // A frame is coming anyway, or nothing will change without input: no timer.

@@ -16,6 +16,7 @@ namespace qb {
 namespace {
 
 // The canvas side. Module.qbGfx keeps the context, the decoded pictures (by Image::id) and tinted copies.
+// `frame` counts the frames rendered; a picture remembers the last one that had it in its draw list.
 // Line breaking follows the desktop layout: spaces between words, between any two CJK characters, never
 // before closing punctuation, inside a word only when the word alone is too wide.
 // clang-format off
@@ -37,6 +38,9 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         tinted : new Map(),
         layouts : new Map(),
         pending : 0,
+        frame : 0,
+        released : new Set(),
+        lacking : 0, // frames drawn without a picture shown before (a first frame, a new canvas size)
         family : getComputedStyle(canvas).fontFamily || "sans-serif",
     };
     // A text without Japanese is set in the page's Latin face (the game's face draws Latin letters one
@@ -142,7 +146,8 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         if (p) {
             return p.bitmap;
         }
-        p = {bitmap : null};
+        // A picture decoded again after it was released is kept from then on: it is one that comes back.
+        p = {bitmap : null, used : gfx.frame, returning : gfx.released.delete(id)};
         gfx.pictures.set(id, p);
         // The page's package may hold a picture as WebP beside its PNG header.
         let bytes;
@@ -157,17 +162,36 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
             }
         } catch (e) {
             console.error("Cannot load the picture " + path + ": " + e);
+            p.returning = false;
             return null;
         }
         gfx.pending++;
         createImageBitmap(new Blob([bytes], {type : type}))
             .then(function(b) { p.bitmap = b; })
-            .catch(function(e) { console.error("Cannot decode the picture " + path + ": " + e); })
+            .catch(function(e) {
+                console.error("Cannot decode the picture " + path + ": " + e);
+                p.returning = false;
+            })
             .finally(function() {
                 gfx.pending--;
                 _qb_gfx_arrived();
             });
         return null;
+    };
+    gfx.release = function(id) {
+        const p = gfx.pictures.get(id);
+        if (!p || !p.bitmap) {
+            return;
+        }
+        p.bitmap.close();
+        gfx.pictures.delete(id);
+        gfx.released.add(id);
+        const prefix = id + "/";
+        gfx.tinted.forEach(function(c, key) {
+            if (key.startsWith(prefix)) {
+                gfx.tinted.delete(key);
+            }
+        });
     };
     // Colour modulation as the desktop renderer does it: the picture"s colours multiplied by the tint.
     gfx.tint = function(id, bitmap, r, g, b) {
@@ -245,16 +269,39 @@ EM_JS(void, qb_gfx_size, (float* out), {
 });
 // clang-format on
 
-// 1 when the picture is decoded and can be drawn; the first ask starts its decoding.
+// 1 when the picture is decoded and can be drawn; the first ask starts its decoding. Not ready: 0 for a
+// picture decoded for the first time, -1 for one that had been decoded and released.
 // clang-format off
 EM_JS(int, qb_gfx_ready, (int id, const char* path), {
     const gfx = Module.qbGfx;
-    const p = gfx.pictures.get(id);
-    if (p) {
-        return p.bitmap ? 1 : 0;
+    let p = gfx.pictures.get(id);
+    if (!p) {
+        gfx.picture(id, UTF8ToString(path));
+        p = gfx.pictures.get(id);
     }
-    return gfx.picture(id, UTF8ToString(path)) ? 1 : 0;
+    p.used = gfx.frame;
+    return p.bitmap ? 1 : p.returning ? -1 : 0;
 });
+// clang-format on
+
+// Pictures no frame has drawn for more than `stale` frames, and at least `pixels` large, are released with
+// their tinted copies (a decoded picture takes its width x height x 4 bytes). `next` ends a rendered frame.
+// clang-format off
+EM_JS(void, qb_gfx_sweep, (int stale, int pixels, int next), {
+    const gfx = Module.qbGfx;
+    if (next) {
+        gfx.frame++;
+    }
+    gfx.pictures.forEach(function(p, id) {
+        if (p.bitmap && !p.returning && gfx.frame - p.used > stale && p.bitmap.width * p.bitmap.height >= pixels) {
+            gfx.release(id);
+        }
+    });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, qb_gfx_lacking, (), { Module.qbGfx.lacking++; });
 // clang-format on
 
 // clang-format off
@@ -401,6 +448,12 @@ WebRenderer::~WebRenderer() {
     arrivedHook() = nullptr;
 }
 
+void WebRenderer::releaseHidden() {
+    if (ok_) {
+        qb_gfx_sweep(1, largePicture, 0);
+    }
+}
+
 void WebRenderer::setOnPictureArrived(std::function<void()> hook) {
     arrivedHook() = std::move(hook);
 }
@@ -517,10 +570,21 @@ bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     height_ = h;
     std::vector<Shown> now;
     now.reserve(items.size());
+    bool comingBack = false;
     for (const DrawItem& item : items) {
-        const bool ready = item.kind != DrawItem::Kind::Image || item.image == nullptr ||
-                           qb_gfx_ready(item.image->id, item.image->path.c_str()) != 0;
-        now.push_back({item, ready, extentOf(item)});
+        const int state = item.kind != DrawItem::Kind::Image || item.image == nullptr
+                              ? 1
+                              : qb_gfx_ready(item.image->id, item.image->path.c_str());
+        comingBack = comingBack || state < 0;
+        now.push_back({item, state > 0, extentOf(item)});
+    }
+    if (comingBack && !whole && capturePath.empty()) {
+        // A picture shown before is being decoded again: the last frame stays on the canvas until it is
+        // there (its arrival draws the frame again) rather than showing the screen without it.
+        return true;
+    }
+    if (comingBack) {
+        qb_gfx_lacking();
     }
     std::vector<float> rects;
     if (whole) {
@@ -563,6 +627,7 @@ bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     }
     shown_ = std::move(now);
     shownValid_ = true;
+    qb_gfx_sweep(staleFrames, largePicture, 1);
     if (capturePath.empty()) {
         return true;
     }

@@ -14,11 +14,18 @@ namespace qb {
 // packaged files the first time they are drawn; text uses the canvas's own fonts (the page's font stack,
 // Japanese-capable), laid out by the same line breaking for measuring and drawing. A frame is drawn over
 // the last one: only where items changed (or a picture arrived) are the pixels drawn again, and a frame
-// that changes nothing touches the canvas not at all.
+// that changes nothing touches the canvas not at all. A large picture no frame has drawn for a while is
+// released (its screen is gone); should it come back, it is decoded again while the last frame stays.
 class WebRenderer final : public Renderer {
   public:
     // Rectangles drawn again in one frame, at most; more are joined into one.
     static constexpr std::size_t maxDamageRects = 12;
+    // Only pictures this large (1 MB decoded) are released, a screen's backgrounds and panels: small ones
+    // cost little to keep and come and go with a turn of play.
+    static constexpr int largePicture = 512 * 512;
+    // Frames rendered without a large picture before it is released: a second of animation; a still screen
+    // releases those its last frame did not draw.
+    static constexpr int staleFrames = 60;
 
     // Device-pixel rectangle [x0, x1) x [y0, y1).
     struct Box {
@@ -42,6 +49,8 @@ class WebRenderer final : public Renderer {
 
     // Pictures still being decoded.
     [[nodiscard]] bool picturesPending() const;
+    // The screen stands still: the large pictures its last frame did not draw are released.
+    void releaseHidden();
     // Called when a picture has been decoded, so the host draws the frame again with it.
     void setOnPictureArrived(std::function<void()> hook);
     // The next frame is drawn whole, as the first one is.
