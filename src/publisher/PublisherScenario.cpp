@@ -1,10 +1,10 @@
 // One scenario's answers, shared by the local publisher server and the app's built-in stand-in.
 #include "publisher/PublisherScenario.h"
 
+#include "platform/core/FileText.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qb {
 
@@ -14,14 +14,12 @@ namespace {
 
 // Empty (a discarded value) when the file cannot be read or is not JSON; `error` then says which.
 nlohmann::ordered_json readJson(const fs::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    const auto text = FileText::read(file.string());
+    if (!text) {
         error = "cannot open " + file.string();
         return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+    auto doc = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         error = file.string() + ": not valid JSON";
     }

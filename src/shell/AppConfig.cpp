@@ -2,12 +2,11 @@
 #include "shell/AppConfig.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileText.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace qb {
 
@@ -129,14 +128,12 @@ bool AppConfig::read(const std::string& file, nlohmann::json& doc, std::vector<s
         errors.push_back(file + ": is a folder, not a configuration file");
         return false;
     }
-    std::ifstream in(file);
-    if (!in) {
+    const auto text = FileText::read(file);
+    if (!text) {
         errors.push_back(file + ": cannot be read");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         errors.push_back(file + ": not a JSON object (the text is not valid JSON)");
         return false;

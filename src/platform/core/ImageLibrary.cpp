@@ -1,12 +1,12 @@
 // Scanning the content folder for pictures, reading their sizes from PNG headers, and finding them by name.
 #include "platform/core/ImageLibrary.h"
 
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 
 namespace qb {
 
@@ -23,11 +23,12 @@ std::uint32_t be32(const unsigned char* p) {
 } // namespace
 
 bool ImageLibrary::readPngSize(const std::string& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
     std::array<unsigned char, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+    const auto bytes = FileText::head(path, head.size());
+    if (!bytes || bytes->size() != head.size()) {
         return false;
     }
+    std::copy(bytes->begin(), bytes->end(), head.begin());
     static constexpr std::array<unsigned char, 8> sig{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(sig.begin(), sig.end(), head.begin()) || head[12] != 'I' || head[13] != 'H' ||
         head[14] != 'D' || head[15] != 'R') {

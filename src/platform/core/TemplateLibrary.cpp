@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileText.h"
 #include "platform/core/ImageLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -12,8 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qb {
 
@@ -411,10 +410,8 @@ bool TemplateLibrary::loadFolder(const std::string& dir, const std::string& cont
     }
     const std::size_t before = errors.size();
     for (const auto& f : files) {
-        std::ifstream in(f);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto t = parse(f.stem().string(), f.string(), ss.str(), contentDir, images, registry, errors);
+        auto t = parse(f.stem().string(), f.string(), FileText::read(f.string()).value_or(""), contentDir,
+                       images, registry, errors);
         if (t) {
             templates_[t->name] = std::move(t);
         }

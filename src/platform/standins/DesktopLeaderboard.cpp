@@ -3,13 +3,13 @@
 
 #include "platform/core/DelayedCall.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Scene.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace qb {
@@ -35,8 +35,8 @@ void DesktopLeaderboard::submitScore(Engine& engine, const std::string& leaderbo
         if (!dir.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
-            std::ofstream out(std::filesystem::path(dir) / fileName, std::ios::app);
-            out << leaderboardId << '\t' << score << '\n';
+            FileText::append((std::filesystem::path(dir) / fileName).string(),
+                             leaderboardId + '\t' + std::to_string(score) + '\n');
         }
     }
     Scene& scene = engine.scene();
