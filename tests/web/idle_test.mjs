@@ -68,7 +68,9 @@ try {
     const waiting = await leftAlone(page);
     console.log(`board waiting ${seconds} s: ${waiting.frames} frames, ${waiting.paints} drawn`);
     assert.ok(waiting.frames <= 5 * seconds, `the board's clock asks for a few frames a second, not ${waiting.frames}`);
-    assert.ok(waiting.paints <= 3 * seconds, `the board draws when its clock changes, not ${waiting.paints} times`);
+    // Once for each second its clock shows: a digit shown for the first time is drawn when it is decoded,
+    // not once without it and again with it.
+    assert.ok(waiting.paints <= seconds + 1, `the board draws when its clock changes, not ${waiting.paints} times`);
     await tapRect(page, board.cards[0]);
     await page.waitForFunction((n) => window.quibbetTest.board().cards.some((c) => c.name === n && c.faceUp),
                                { polling: 30 }, board.cards[0].name);

@@ -147,7 +147,7 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
             return p.bitmap;
         }
         // A picture decoded again after it was released is kept from then on: it is one that comes back.
-        p = {bitmap : null, used : gfx.frame, returning : gfx.released.delete(id)};
+        p = {bitmap : null, used : gfx.frame, returning : gfx.released.delete(id), decoding : false};
         gfx.pictures.set(id, p);
         // The page's package may hold a picture as WebP beside its PNG header.
         let bytes;
@@ -166,6 +166,7 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
             return null;
         }
         gfx.pending++;
+        p.decoding = true;
         createImageBitmap(new Blob([bytes], {type : type}))
             .then(function(b) { p.bitmap = b; })
             .catch(function(e) {
@@ -173,6 +174,7 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
                 p.returning = false;
             })
             .finally(function() {
+                p.decoding = false;
                 gfx.pending--;
                 _qb_gfx_arrived();
             });
@@ -269,8 +271,8 @@ EM_JS(void, qb_gfx_size, (float* out), {
 });
 // clang-format on
 
-// 1 when the picture is decoded and can be drawn; the first ask starts its decoding. Not ready: 0 for a
-// picture decoded for the first time, -1 for one that had been decoded and released.
+// 1 when the picture is decoded and can be drawn; the first ask starts its decoding. Being decoded: -1 for
+// the first time, -2 again after it was released. 0: it cannot be drawn (unreadable or undecodable).
 // clang-format off
 EM_JS(int, qb_gfx_ready, (int id, const char* path), {
     const gfx = Module.qbGfx;
@@ -280,7 +282,13 @@ EM_JS(int, qb_gfx_ready, (int id, const char* path), {
         p = gfx.pictures.get(id);
     }
     p.used = gfx.frame;
-    return p.bitmap ? 1 : p.returning ? -1 : 0;
+    if (p.bitmap) {
+        return 1;
+    }
+    if (!p.decoding) {
+        return 0;
+    }
+    return p.returning ? -2 : -1;
 });
 // clang-format on
 
@@ -570,17 +578,20 @@ bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     height_ = h;
     std::vector<Shown> now;
     now.reserve(items.size());
+    bool decoding = false;
     bool comingBack = false;
     for (const DrawItem& item : items) {
         const int state = item.kind != DrawItem::Kind::Image || item.image == nullptr
                               ? 1
                               : qb_gfx_ready(item.image->id, item.image->path.c_str());
-        comingBack = comingBack || state < 0;
+        decoding = decoding || state < 0;
+        comingBack = comingBack || state == -2;
         now.push_back({item, state > 0, extentOf(item)});
     }
-    if (comingBack && !whole && capturePath.empty()) {
-        // A picture shown before is being decoded again: the last frame stays on the canvas until it is
-        // there (its arrival draws the frame again) rather than showing the screen without it.
+    if (decoding && !whole && capturePath.empty()) {
+        // A picture is being decoded (a clock's next digit, a card's face, a screen's backdrop shown again):
+        // the last frame stays on the canvas until it is there (its arrival draws the frame again) rather
+        // than showing the screen without it for a frame.
         return true;
     }
     if (comingBack) {
