@@ -232,11 +232,11 @@ try {
   const cpu = (n) => `${n.toFixed(3)} s`;
   const mb = (n) => `${Math.round(n / 1e6)} MB`;
   const rows = [];
-  // `met`: whether ours (or the ratio to the floor) is within the target.
+  // `met`: whether ours (or the ratio to the floor) is within the target; null for a figure without one.
   const row = (figure, ours, floor, unit, target, met) => {
     const ratio = floor !== null && floor > 0 ? `${(ours / floor).toFixed(2)}×` : "–";
     rows.push([figure, unit(ours), floor === null ? "–" : unit(floor), ratio, target,
-               met(ours, floor) ? "met" : "not met"]);
+               met === null ? "–" : met(ours, floor) ? "met" : "not met"]);
   };
   const within = (limit) => (ours) => ours <= limit;
   const ratioWithin = (limit) => (ours, floor) => floor > 0 && ours / floor <= limit;
@@ -248,7 +248,7 @@ try {
   row("page: first non-blank canvas frame, cold", m("game", "firstFrame"), m("floor", "firstFrame"), ms, "≤ 1.5× floor",
       ratioWithin(1.5));
   row("page: start button tappable, cold", m("game", "start"), null, ms, "≤ 600 ms", within(600));
-  row("page: bytes transferred per load, cold", m("game", "coldBytes"), m("floor", "coldBytes"), kb, "–", () => true);
+  row("page: bytes transferred per load, cold", m("game", "coldBytes"), m("floor", "coldBytes"), kb, "–", null);
   row("page: bytes transferred per load, warm", m("game", "warmBytes"), m("floor", "warmBytes"), kb, "≈ 0",
       within(10000));
   const cpuTarget = `≤ ${(idleSeconds * 0.01).toFixed(1)} s (1 % of a core)`;
