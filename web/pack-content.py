@@ -2,9 +2,9 @@
 """Packs the web page's share of the content: the files the game reads at run time, with every PNG
 re-encoded to a palette (pngquant, when installed) and then stored as lossless WebP (cwebp, when installed;
 the picture library reads a picture's size from the PNG header left in its place, the page draws the
-WebP), the music re-encoded at a lower rate (oggdec and oggenc, when installed), and the text font cut down
-to the characters the game can show (fontTools, when installed), then the page itself, pointing at that
-font. content/ stays as it is. Only what changed since the last run is written or re-encoded, so a rebuild
+WebP), the sounds re-encoded at lower rates (oggdec and oggenc, when installed; music that comes with its
+score goes as the score), and the text font cut down to the characters the game can show (fontTools, when
+installed), then the page itself, pointing at that font. content/ stays as it is. Only what changed since the last run is written or re-encoded, so a rebuild
 redoes only that.
 
 The staged content then splits into the packages the page loads: one every player needs, and one per
@@ -37,11 +37,16 @@ TEXT_GLOBS = ["content/templates/**/*.json", "content/config.json", "content/pub
               "src/**/*.cpp", "src/**/*.h"]
 # Always kept, so a text from the network in these scripts still draws in the game's own face.
 ALWAYS = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x3000, 0x30FF), (0xFF01, 0xFF9F)]
-# Palette quality: below the lower bound pngquant keeps the original.
+# Palette quality: below the lower bound pngquant keeps the original. The art is flat colours and outlines,
+# where dithering adds only noise: without it the same pictures pack 6 % smaller and look the same.
 PNG_QUALITY = "50-80"
-# The music, longer than this, as the page plays it on a phone's speaker: mono, 22 kHz, lowest quality.
+PNG_OPTIONS = ["--quality", PNG_QUALITY, "--nofs"]
+# The sounds as the page plays them on a phone's speaker: mono, lowest quality; the effects at 22 kHz (their
+# highest twinkles reach 8 kHz), the music, longer than SOUND_MIN_BYTES, at 16 kHz (its notes and their
+# overtones stay under 4 kHz).
 SOUND_MIN_BYTES = 32768
-SOUND_OPTIONS = ["-q", "0", "--resample", "22050", "--downmix"]
+EFFECT_OPTIONS = ["-q", "0", "--resample", "22050", "--downmix"]
+MUSIC_OPTIONS = ["-q", "0", "--resample", "16000", "--downmix"]
 WEBP_OPTIONS = ["-lossless", "-z", "9"]
 # The English twins of the pictures with words (the layouts' own language, Japanese, is the picture itself).
 ENGLISH_DIR = "images/en/"
@@ -70,7 +75,7 @@ def put(path, data):
 def quantize(data, cache, pngquant):
     """The palette version of a PNG, from the cache of earlier builds when the same picture was packed;
     also whether it was encoded now, and its name in the cache."""
-    key = hashlib.sha256(PNG_QUALITY.encode() + b"\0" + data).hexdigest()
+    key = hashlib.sha256(" ".join(PNG_OPTIONS).encode() + b"\0" + data).hexdigest()
     cached = os.path.join(cache, key + ".png")
     if os.path.isfile(cached):
         with open(cached, "rb") as f:
@@ -80,7 +85,7 @@ def quantize(data, cache, pngquant):
     with open(work, "wb") as f:
         f.write(data)
     # 98/99: the palette would be worse than the lower bound or larger: the original stays.
-    r = subprocess.run([pngquant, "--quality", PNG_QUALITY, "--speed", "1", "--strip", "--skip-if-larger",
+    r = subprocess.run([pngquant, *PNG_OPTIONS, "--speed", "1", "--strip", "--skip-if-larger",
                         "--force", "--output", work, "--", work],
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=False)
     if r.returncode not in (0, 98, 99):
@@ -122,14 +127,16 @@ def to_webp(png, cache, cwebp):
 
 
 def smaller_sound(ogg, cache, oggdec, oggenc):
+    options = MUSIC_OPTIONS if len(ogg) > SOUND_MIN_BYTES else EFFECT_OPTIONS
+
     def run(src, out):
         wav = out + ".wav"
         ok = subprocess.run([oggdec, "-Q", "-o", wav, src], check=False).returncode == 0 and \
-            subprocess.run([oggenc, "-Q", *SOUND_OPTIONS, "-o", out, wav], check=False).returncode == 0
+            subprocess.run([oggenc, "-Q", *options, "-o", out, wav], check=False).returncode == 0
         if os.path.exists(wav):
             os.remove(wav)
         return ok
-    return cached_tool(ogg, cache, ".ogg", SOUND_OPTIONS, run)
+    return cached_tool(ogg, cache, ".ogg", options, run)
 
 
 def page_config(data):
@@ -156,6 +163,9 @@ def stage_content(root, stage):
         for name in glob.glob(os.path.join(base, d, "**", "*"), recursive=True):
             if os.path.isfile(name):
                 sources[os.path.relpath(name, base)] = name
+    # Music that comes with its score goes as the score alone: the page renders it (a few KB for 60 KB).
+    for rel in [r for r in sources if r.endswith(".score.json")]:
+        sources.pop(rel[:-len(".score.json")] + ".ogg", None)
     pngquant = shutil.which("pngquant")
     if pngquant is None:
         print("pack-content: pngquant is not installed, the pictures stay as they are (apt-get install pngquant)")
@@ -190,7 +200,7 @@ def stage_content(root, stage):
                 header = data[:PNG_HEADER_BYTES]
                 changed = put(os.path.join(stage, rel), header)
                 return True, before, len(webp) + len(header), fresh, changed, keys, written
-        if rel.endswith(".ogg") and len(data) > SOUND_MIN_BYTES and oggdec is not None and oggenc is not None:
+        if rel.endswith(".ogg") and oggdec is not None and oggenc is not None:
             sound, key = smaller_sound(data, cache, oggdec, oggenc)
             if sound is not None and len(sound) < len(data):
                 keys.append(key)
@@ -285,6 +295,8 @@ def subset_font(root, site, font=FONT, stem="text", keep=lambda c: True):
     options.layout_features = ["*"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
+    # Phones draw outlines unhinted: the hinting programs are a third of the Latin face's bytes.
+    options.hinting = False
     # An old Apple table fontTools cannot cut; browsers do not read it.
     options.drop_tables += ["mort"]
     font = subset.load_font(source, options)

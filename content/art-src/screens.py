@@ -381,7 +381,7 @@ def items():
         add("images/nums/rslt_%d@2x.png" % d, 56, 80, lambda d=d: ui.rslt_digit(d))
     for m in range(3):
         add("images/ui/btn_mode%d@2x.png" % m, 440, 130, lambda m=m: ui.mode_button(m))
-    for k in ("sound", "rank", "howto", "clct", "applist", "site", "back", "prev", "next"):
+    for k in ("sound", "rank", "howto", "clct", "applist", "site", "back"):
         add("images/ui/btn_%s@2x.png" % k, 104, 104, lambda k=k: ui.round_button(k))
     add("images/ui/sound_off_mark@2x.png", 104, 104, ui.sound_off_mark)
     add("images/ui/btn_share@2x.png", 220, 104, ui.share_button)

@@ -4,6 +4,7 @@ Everything is deterministic: noise comes from a fixed linear congruential
 generator and oggenc is given a fixed stream serial.
 """
 import array
+import json
 import math
 import os
 import subprocess
@@ -118,10 +119,16 @@ MELODY = """
 """
 
 
-def bgm():
+# The music as a list of voices, each one note of one instrument:
+#   ("mallet", start, hz, seconds, amp, partials, decay)  struck tone (mallet() above)
+#   ("pad", start, hz, seconds, amp)                       held chord tone (pad() above)
+# The ogg is rendered from it here; the web page renders the same list itself (bgm.score.json).
+BGM_RMS_DB = -21.0
+
+
+def bgm_score():
     bars = len(BARS)
-    length = bars * 4 * BEAT
-    t = Track(length, wrap=True)
+    voices = []
     toks = [x for x in MELODY.split() if x != "|"]
     i = 0
     while i < len(toks):
@@ -131,21 +138,52 @@ def bgm():
             j += 1
         if tok != ".":
             dur = (j - i) * BEAT / 2
-            t.add(i * BEAT / 2, mallet(midi_hz(int(tok)), dur + 1.2, 0.34, decay=2.6))
+            voices.append(("mallet", i * BEAT / 2, midi_hz(int(tok)), dur + 1.2, 0.34,
+                           ((1, 1.0), (2.0, 0.22), (3.98, 0.08)), 2.6))
         i = j
     for b, chord in enumerate(BARS):
         t0 = b * 4 * BEAT
         root = chord[0] - 12
         # Bass on beats 1 and 3, a soft pad under the whole bar, off-beat chord taps.
-        t.add(t0, mallet(midi_hz(root), 2 * BEAT + 0.6, 0.42, ((1, 1.0), (2, 0.15)), decay=2.2))
-        t.add(t0 + 2 * BEAT, mallet(midi_hz(root + 7), 2 * BEAT + 0.6, 0.34, ((1, 1.0), (2, 0.15)), decay=2.2))
+        voices.append(("mallet", t0, midi_hz(root), 2 * BEAT + 0.6, 0.42, ((1, 1.0), (2, 0.15)), 2.2))
+        voices.append(("mallet", t0 + 2 * BEAT, midi_hz(root + 7), 2 * BEAT + 0.6, 0.34, ((1, 1.0), (2, 0.15)),
+                       2.2))
         for m in chord:
-            t.add(t0, pad(midi_hz(m), 4 * BEAT + 0.3, 0.045))
+            voices.append(("pad", t0, midi_hz(m), 4 * BEAT + 0.3, 0.045))
         for k in (1, 3):
             for m in chord:
-                t.add(t0 + k * BEAT + BEAT / 2, mallet(midi_hz(m + 12), 0.5, 0.05, decay=7.0))
-    normalise(t.buf, rms_db=-21.0)
+                voices.append(("mallet", t0 + k * BEAT + BEAT / 2, midi_hz(m + 12), 0.5, 0.05,
+                               ((1, 1.0), (2.0, 0.22), (3.98, 0.08)), 7.0))
+    return bars * 4 * BEAT, voices
+
+
+def bgm():
+    length, voices = bgm_score()
+    t = Track(length, wrap=True)
+    for v in voices:
+        if v[0] == "mallet":
+            _, start, hz, dur, amp, partials, decay = v
+            t.add(start, mallet(hz, dur, amp, partials, decay=decay))
+        else:
+            _, start, hz, dur, amp = v
+            t.add(start, pad(hz, dur, amp))
+    normalise(t.buf, rms_db=BGM_RMS_DB)
     return t.buf
+
+
+def write_score(path):
+    """The music's voices as the page reads them: its length, loudness and the shapes of mallet() and pad()."""
+    length, voices = bgm_score()
+    score = {
+        "seconds": length, "wrap": True, "rmsDb": BGM_RMS_DB, "peakDb": -6.0,
+        "mallet": {"attack": 0.006, "release": 0.03},
+        "pad": {"attack": 0.35, "release": 0.5, "harmonics": [[1, 1.0], [3, 0.18], [5, 0.05]]},
+        "voices": [[v[0], round(v[1], 6), round(v[2], 4), round(v[3], 6), v[4]] +
+                   ([[list(p) for p in v[5]], v[6]] if v[0] == "mallet" else []) for v in voices],
+    }
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(score, f, separators=(",", ":"))
+        f.write("\n")
 
 
 def flip():
@@ -259,3 +297,6 @@ def make_all(out_dir, wav_dir, filt=""):
         ogg = os.path.join(out_dir, name + ".ogg")
         subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", str(serial), "-o", ogg, wav], check=True)
         print("  sounds/%s.ogg" % name)
+        if name == "bgm":
+            write_score(os.path.join(out_dir, "bgm.score.json"))
+            print("  sounds/bgm.score.json")

@@ -137,11 +137,6 @@ def round_button(kind):
         return (round_plate(C_ORANGE) +
                 path("M22 44 L44 24 L44 36 L76 36 Q82 36 82 44 Q82 52 76 52 L44 52 L44 64 Z", WHITE, SW) +
                 text(52, 88, L("もどる", "BACK"), 17, edge=2.6))
-    if kind in ("prev", "next"):
-        a = path("M26 52 L52 24 L52 40 L76 40 Q82 40 82 46 L82 58 Q82 64 76 64 L52 64 L52 80 Z", WHITE, SW)
-        if kind == "next":
-            a = g(a, "translate(104 0) scale(-1 1)")
-        return round_plate(C_GOLD) + a
     raise ValueError(kind)
 
 

@@ -1,7 +1,9 @@
 // A whole solo 8-card game played by touch in a phone's browser: the result and its interstitial, the best
 // time kept across a reload, and the privacy page opened in the embedded web view and closed again.
 import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { serve, startPublisher, launch, phonePage, waitFor, waitGone, waitTitleGone, tap, tapRect, readyBoard,
          webViewBox, settle, shot } from "./support.mjs";
 
@@ -10,6 +12,8 @@ const out = path.resolve(process.argv[3] || "build/web/e2e/shots");
 const publisherExe = process.argv[4] || process.env.QUIBBET_PUBLISHER_SERVER;
 assert.ok(publisherExe, "usage: play_test.mjs SITE SHOTS PUBLISHER-SERVER");
 
+// The source tree, for the desktop's recording of the music (scripts/web-test says where it is).
+const root = process.env.QUIBBET_SOURCE || path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 const viewport = { width: 390, height: 844, deviceScaleFactor: 3 };
 const neverPlayed = 9999;
 const prefix = "play";
@@ -56,21 +60,40 @@ try {
   await waitTitleGone(page);
   await settle(page, 10);
   await snap(page, "2-start");
-  // The music, made at a lower rate than the output's, is decoded at its own rate: the same length of sound
-  // in less memory than a buffer resampled to the output's rate.
-  const music = await (await page.waitForFunction(async () => {
+  // The page ships the music as its score and renders it: the same music as the recording the desktop
+  // plays (same length, loudness and waveform), kept at 16 kHz, below the output's rate.
+  const recording = await readFile(path.join(root, "content", "sounds", "bgm.ogg"));
+  const music = await (await page.waitForFunction(async (ogg) => {
     const a = Module.qbAudio;
     const v = a.ctx && [...a.voices.values()].find((x) => x.loop);
     const clip = v && a.clips[v.clip];
     if (!clip || !clip.buffer) {
       return null;
     }
-    const bytes = FS.readFile(clip.name);
-    const out = await a.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
-    return { rate: clip.buffer.sampleRate, seconds: clip.buffer.duration, outRate: out.sampleRate, outSeconds: out.duration };
-  }, { polling: 100 })).jsonValue();
-  assert.ok(music.rate < music.outRate, `the music is kept at its own rate (${JSON.stringify(music)})`);
-  assert.ok(Math.abs(music.seconds - music.outSeconds) < 0.01, `the music keeps its length (${JSON.stringify(music)})`);
+    const ours = clip.buffer;
+    const bytes = Uint8Array.from(ogg);
+    const theirs = await new OfflineAudioContext(1, 1, ours.sampleRate).decodeAudioData(bytes.buffer);
+    const x = ours.getChannelData(0);
+    const y = theirs.getChannelData(0);
+    const n = Math.min(x.length, y.length);
+    let xy = 0;
+    let xx = 0;
+    let yy = 0;
+    for (let i = 0; i < n; i++) {
+      xy += x[i] * y[i];
+      xx += x[i] * x[i];
+      yy += y[i] * y[i];
+    }
+    return { name: clip.name, rate: ours.sampleRate, outRate: a.ctx.sampleRate, seconds: ours.duration,
+             recorded: theirs.duration, correlation: xy / Math.sqrt(xx * yy), loudnessDb: 10 * Math.log10(xx / yy) };
+  }, { polling: 100 }, [...recording])).jsonValue();
+  const said = JSON.stringify(music);
+  console.log("music", said);
+  assert.ok(music.name.endsWith("bgm.score.json"), `the music comes from its score (${said})`);
+  assert.ok(music.rate < music.outRate, `the music is kept below the output's rate (${said})`);
+  assert.ok(Math.abs(music.seconds - music.recorded) < 0.01, `the music has the recording's length (${said})`);
+  assert.ok(music.correlation > 0.99, `the music is the recording's waveform (${said})`);
+  assert.ok(Math.abs(music.loudnessDb) < 0.5, `the music is as loud as the recording (${said})`);
 
   await tap(page, "ModeBtn0");
   let board = await readyBoard(page);

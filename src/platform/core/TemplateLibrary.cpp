@@ -125,8 +125,9 @@ struct Reader {
     }
 };
 
+// A clip may also be a score: music as its notes, which the page's audio renders itself.
 std::string resolveSound(const std::string& contentDir, const std::string& clip) {
-    for (const char* ext : {"", ".ogg", ".wav"}) {
+    for (const char* ext : {"", ".ogg", ".wav", ".score.json"}) {
         const fs::path p = fs::path(contentDir) / (clip + ext);
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) {

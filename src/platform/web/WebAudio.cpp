@@ -49,22 +49,106 @@ EM_JS(int, qb_audio_init, (), {
         }
         return audio.ctx;
     };
+    audio.ready = function(clip, buffer) {
+        clip.buffer = buffer;
+        audio.voices.forEach(function(v) {
+            if (v.clip === clip.handle) {
+                audio.start(v);
+            }
+        });
+    };
     audio.decode = function(clip) {
+        if (clip.score) {
+            try {
+                audio.render(clip);
+            } catch (e) {
+                console.error("Cannot render the music " + clip.name + ": " + e);
+                clip.failed = true;
+            }
+            return;
+        }
         const data = clip.bytes;
         clip.bytes = null;
-        audio.decoder(data).decodeAudioData(data,
-                                  function(buffer) {
-                                      clip.buffer = buffer;
-                                      audio.voices.forEach(function(v) {
-                                          if (v.clip === clip.handle) {
-                                              audio.start(v);
-                                          }
-                                      });
-                                  },
-                                  function(e) {
-                                      console.error("Cannot decode the sound " + clip.name + ": " + e);
-                                      clip.failed = true;
-                                  });
+        audio.decoder(data).decodeAudioData(data, function(buffer) { audio.ready(clip, buffer); },
+                                            function(e) {
+                                                console.error("Cannot decode the sound " + clip.name + ": " + e);
+                                                clip.failed = true;
+                                            });
+    };
+    // Music shipped as its notes (a .score.json): each voice a mallet (sine partials under exponential
+    // decays, a short attack and release) or a pad (a few harmonics under a slow attack and release), rendered
+    // once offline at 16 kHz, which holds every overtone of the notes; a voice running past the end of a
+    // looped score sounds again at its start, so the loop has no seam. Last, the whole is brought to the
+    // score's loudness, as the recording of the same score is.
+    audio.render = function(clip) {
+        const score = clip.score;
+        clip.score = null;
+        const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+        const rate = 16000;
+        const length = Math.round(score.seconds * rate);
+        let end = score.seconds;
+        score.voices.forEach(function(v) { end = Math.max(end, v[1] + v[3]); });
+        const ctx = new Offline(1, Math.ceil(end * rate), rate);
+        const envelope = function(param, start, seconds, level, attack, release) {
+            param.setValueAtTime(0, start);
+            param.linearRampToValueAtTime(level, start + attack);
+            param.setValueAtTime(level, start + seconds - release);
+            param.linearRampToValueAtTime(0, start + seconds);
+        };
+        const tone = function(hz, level, start, seconds, into) {
+            const osc = ctx.createOscillator();
+            osc.frequency.value = hz;
+            const gain = ctx.createGain();
+            gain.gain.value = level;
+            osc.connect(gain);
+            gain.connect(into);
+            osc.start(start);
+            osc.stop(start + seconds);
+            return gain;
+        };
+        score.voices.forEach(function(v) {
+            const start = v[1];
+            const hz = v[2];
+            const seconds = v[3];
+            const note = ctx.createGain();
+            note.connect(ctx.destination);
+            if (v[0] === "mallet") {
+                envelope(note.gain, start, seconds, 1, score.mallet.attack, score.mallet.release);
+                v[5].forEach(function(p) {
+                    const g = tone(hz * p[0], 0, start, seconds, note).gain;
+                    g.setValueAtTime(v[4] * p[1], start);
+                    g.setTargetAtTime(0, start, 1 / (v[6] * Math.sqrt(p[0])));
+                });
+            } else {
+                envelope(note.gain, start, seconds, v[4], score.pad.attack, score.pad.release);
+                score.pad.harmonics.forEach(function(h) { tone(hz * h[0], h[1], start, seconds, note); });
+            }
+        });
+        ctx.oncomplete = function(e) {
+            const whole = e.renderedBuffer.getChannelData(0);
+            const out = audio.ctx.createBuffer(1, length, rate);
+            const samples = out.getChannelData(0);
+            for (let i = 0; i < whole.length; i++) {
+                if (i < length || score.wrap) {
+                    samples[i % length] += whole[i];
+                }
+            }
+            let peak = 0;
+            let sum = 0;
+            for (let i = 0; i < length; i++) {
+                peak = Math.max(peak, Math.abs(samples[i]));
+                sum += samples[i] * samples[i];
+            }
+            let gain = Math.pow(10, score.rmsDb / 20) / (Math.sqrt(sum / length) || 1);
+            if (peak * gain > Math.pow(10, score.peakDb / 20)) {
+                gain = Math.pow(10, score.peakDb / 20) / peak;
+            }
+            for (let i = 0; i < length; i++) {
+                samples[i] *= gain;
+            }
+            audio.ready(clip, out);
+        };
+        ctx.startRendering();
     };
     audio.connect = function(v) {
         v.gain = audio.ctx.createGain();
@@ -86,7 +170,7 @@ EM_JS(int, qb_audio_init, (), {
             audio.ctx.suspend();
         }
         audio.clips.forEach(function(c) {
-            if (c && c.bytes) {
+            if (c && (c.bytes || c.score)) {
                 audio.decode(c);
             }
         });
@@ -121,7 +205,7 @@ EM_JS(int, qb_audio_load, (const char* path), {
     const audio = Module.qbAudio;
     const name = UTF8ToString(path);
     const handle = audio.clips.length;
-    const clip = {handle : handle, name : name, buffer : null, bytes : null, failed : false};
+    const clip = {handle : handle, name : name, buffer : null, bytes : null, score : null, failed : false};
     audio.clips.push(clip);
     let bytes;
     try {
@@ -131,7 +215,17 @@ EM_JS(int, qb_audio_load, (const char* path), {
         clip.failed = true;
         return handle;
     }
-    clip.bytes = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+    if (name.endsWith(".score.json")) {
+        try {
+            clip.score = JSON.parse(UTF8ArrayToString(bytes, 0));
+        } catch (e) {
+            console.error("Cannot read the music " + name + ": " + e);
+            clip.failed = true;
+            return handle;
+        }
+    } else {
+        clip.bytes = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+    }
     if (audio.ctx) {
         audio.decode(clip);
     }
