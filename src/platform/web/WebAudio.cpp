@@ -76,63 +76,59 @@ EM_JS(int, qb_audio_init, (), {
                                             });
     };
     // Music shipped as its notes (a .score.json): each voice a mallet (sine partials under exponential
-    // decays, a short attack and release) or a pad (a few harmonics under a slow attack and release), rendered
-    // once offline at 16 kHz, which holds every overtone of the notes; a voice running past the end of a
-    // looped score sounds again at its start, so the loop has no seam. Last, the whole is brought to the
-    // score's loudness, as the recording of the same score is.
+    // decays, a short attack and release) or a pad (a few harmonics under a slow attack and release), summed
+    // straight into the clip's buffer at 16 kHz, which holds every overtone of the notes, a few voices at a
+    // time between frames. A voice running past the end of a looped score sounds again at its start, so the
+    // loop has no seam. Last, the whole is brought to the score's loudness, as the recording of the same
+    // score is. (An offline audio context does the same in a few hundred nodes per voice list, which stay in
+    // memory, some 12 MB, until the next full garbage collection.)
     audio.render = function(clip) {
         const score = clip.score;
         clip.score = null;
-        const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
         const rate = 16000;
         const length = Math.round(score.seconds * rate);
-        let end = score.seconds;
-        score.voices.forEach(function(v) { end = Math.max(end, v[1] + v[3]); });
-        const ctx = new Offline(1, Math.ceil(end * rate), rate);
-        const envelope = function(param, start, seconds, level, attack, release) {
-            param.setValueAtTime(0, start);
-            param.linearRampToValueAtTime(level, start + attack);
-            param.setValueAtTime(level, start + seconds - release);
-            param.linearRampToValueAtTime(0, start + seconds);
+        const out = audio.ctx.createBuffer(1, length, rate);
+        const samples = out.getChannelData(0);
+        // Adds top * fall^k * (the attack's and release's ramps) * sin(k * w) for k in [0, n), from the sample at
+        // `start` on; a sine by rotation, the decay by one product a sample.
+        const partial = function(start, n, w, top, fall, na, nr) {
+            const c = 2 * Math.cos(w);
+            let s0 = 0;
+            let s1 = Math.sin(w);
+            let level = top;
+            for (let k = 0; k < n; k++) {
+                let i = start + k;
+                if (i >= length) {
+                    if (!score.wrap) {
+                        return;
+                    }
+                    i %= length;
+                }
+                const ramp = Math.min(1, k / na) * Math.min(1, (n - k) / nr);
+                samples[i] += level * ramp * s0;
+                level *= fall;
+                const s2 = c * s1 - s0;
+                s0 = s1;
+                s1 = s2;
+            }
         };
-        const tone = function(hz, level, start, seconds, into) {
-            const osc = ctx.createOscillator();
-            osc.frequency.value = hz;
-            const gain = ctx.createGain();
-            gain.gain.value = level;
-            osc.connect(gain);
-            gain.connect(into);
-            osc.start(start);
-            osc.stop(start + seconds);
-            return gain;
-        };
-        score.voices.forEach(function(v) {
-            const start = v[1];
-            const hz = v[2];
-            const seconds = v[3];
-            const note = ctx.createGain();
-            note.connect(ctx.destination);
+        const voice = function(v) {
+            const start = Math.round(v[1] * rate);
+            const w = 2 * Math.PI * v[2] / rate;
+            const n = Math.floor(v[3] * rate);
             if (v[0] === "mallet") {
-                envelope(note.gain, start, seconds, 1, score.mallet.attack, score.mallet.release);
+                const na = Math.max(1, Math.floor(score.mallet.attack * rate));
+                const nr = Math.max(1, Math.min(n, Math.floor(score.mallet.release * rate)));
                 v[5].forEach(function(p) {
-                    const g = tone(hz * p[0], 0, start, seconds, note).gain;
-                    g.setValueAtTime(v[4] * p[1], start);
-                    g.setTargetAtTime(0, start, 1 / (v[6] * Math.sqrt(p[0])));
+                    partial(start, n, w * p[0], v[4] * p[1], Math.exp(-v[6] * Math.sqrt(p[0]) / rate), na, nr);
                 });
             } else {
-                envelope(note.gain, start, seconds, v[4], score.pad.attack, score.pad.release);
-                score.pad.harmonics.forEach(function(h) { tone(hz * h[0], h[1], start, seconds, note); });
+                const na = Math.max(1, Math.floor(score.pad.attack * rate));
+                const nr = Math.max(1, Math.floor(score.pad.release * rate));
+                score.pad.harmonics.forEach(function(h) { partial(start, n, w * h[0], v[4] * h[1], 1, na, nr); });
             }
-        });
-        ctx.oncomplete = function(e) {
-            const whole = e.renderedBuffer.getChannelData(0);
-            const out = audio.ctx.createBuffer(1, length, rate);
-            const samples = out.getChannelData(0);
-            for (let i = 0; i < whole.length; i++) {
-                if (i < length || score.wrap) {
-                    samples[i % length] += whole[i];
-                }
-            }
+        };
+        const finish = function() {
             let peak = 0;
             let sum = 0;
             for (let i = 0; i < length; i++) {
@@ -148,7 +144,25 @@ EM_JS(int, qb_audio_init, (), {
             }
             audio.ready(clip, out);
         };
-        ctx.startRendering();
+        let next = 0;
+        const slice = function() {
+            const until = performance.now() + 8;
+            try {
+                while (next < score.voices.length && performance.now() < until) {
+                    voice(score.voices[next++]);
+                }
+            } catch (e) {
+                console.error("Cannot render the music " + clip.name + ": " + e);
+                clip.failed = true;
+                return;
+            }
+            if (next < score.voices.length) {
+                setTimeout(slice, 0);
+            } else {
+                finish();
+            }
+        };
+        slice();
     };
     audio.connect = function(v) {
         v.gain = audio.ctx.createGain();
