@@ -72,9 +72,10 @@ try {
       await settle(page, 30);
       const canvas = await page.evaluate(() => [screen.width, screen.height, document.querySelector("#screen").width,
                                                 document.querySelector("#screen").height]);
-      assert.deepEqual(canvas.slice(2), [viewport.width * viewport.deviceScaleFactor,
-                                         viewport.height * viewport.deviceScaleFactor],
-                       "the canvas has the device's pixels");
+      // Two canvas pixels per CSS pixel at most: the art's own density; a 3x phone scales the canvas up.
+      const ratio = Math.min(viewport.deviceScaleFactor, 2);
+      assert.deepEqual(canvas.slice(2), [viewport.width * ratio, viewport.height * ratio],
+                       "the canvas has the device's pixels, up to two per CSS pixel");
       console.log("screenshot", await shot(page, out, `${name}-1-title`));
 
       // One touch is one press: the browser's compatibility mouse events must not add a second one.

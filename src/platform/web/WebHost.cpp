@@ -24,7 +24,10 @@ namespace qb {
 namespace {
 
 // Sizes the canvas to the viewport (a phone-shaped column on a landscape screen) at the device's pixel
-// ratio. out: device width, device height, device pixels per CSS pixel.
+// ratio, up to 2: the art is made for two pixels per point, so a 3x phone would spend 2.25 times the
+// memory and drawing on the canvas (and twice that again in the compositor's copies) for sharper text
+// edges only; the browser scales the canvas up the rest of the way. out: canvas width, canvas height,
+// canvas pixels per CSS pixel.
 // clang-format off
 EM_JS(void, qb_page_fit, (float* out), {
     const canvas = document.querySelector("#screen");
@@ -32,7 +35,7 @@ EM_JS(void, qb_page_fit, (float* out), {
     const vh = window.innerHeight;
     const cssW = vw > vh ? Math.round(vh * 9 / 16) : vw;
     const cssH = vh;
-    const ratio = window.devicePixelRatio || 1;
+    const ratio = Math.min(window.devicePixelRatio || 1, 2);
     const w = Math.max(1, Math.round(cssW * ratio));
     const h = Math.max(1, Math.round(cssH * ratio));
     if (canvas.width !== w || canvas.height !== h) {
