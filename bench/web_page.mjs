@@ -189,7 +189,7 @@ try {
   await copyFile(path.join(here, "web-floor", "index.html"), path.join(floorSite, "index.html"));
   await mkdir(path.join(floorSite, "fonts"));
   await copyFile(path.join(site, "fonts", "text.woff2"), path.join(floorSite, "fonts", "text.woff2"));
-  // The title's three pictures as the package holds them: WebP beside a PNG header, or PNG.
+  // The title's three pictures as the package holds them: WebP, or PNG.
   const pictures = [];
   for (const from of ["images/bg/title", "images/ui/btn_privacy@2x", "images/ui/btn_contact@2x"]) {
     const ext = (await stat(path.join(stage, from + ".webp")).catch(() => null)) ? ".webp" : ".png";

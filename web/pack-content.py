@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Packs the web page's share of the content: the files the game reads at run time, with every PNG
-re-encoded to a palette (pngquant, when installed) and then stored as lossless WebP (cwebp, when installed;
-the picture library reads a picture's size from the PNG header left in its place, the page draws the
-WebP), the sounds re-encoded at lower rates (oggdec and oggenc, when installed; music that comes with its
-score goes as the score), and the text font cut down to the characters the game can show (fontTools, when
-installed), then the page itself, pointing at that font. content/ stays as it is. Only what changed since the last run is written or re-encoded, so a rebuild
-redoes only that.
+re-encoded to a palette (pngquant, when installed) and then stored as lossless WebP in its place where that
+is smaller (cwebp, when installed; the picture library reads either), the sounds re-encoded at lower rates
+(oggdec and oggenc, when installed; music that comes with its score goes as the score), and the text font
+cut down to the characters the game can show (fontTools, when installed), then the page itself, pointing at
+that font. content/ stays as it is. Only what changed since the last run is written or re-encoded, so a
+rebuild redoes only that.
 
 The staged content then splits into the packages the page loads: one every player needs, and one per
 language with the pictures that have a twin in the other (a phone draws only its own language's).
@@ -50,8 +50,6 @@ MUSIC_OPTIONS = ["-q", "0", "--resample", "16000", "--downmix"]
 WEBP_OPTIONS = ["-lossless", "-z", "9"]
 # The English twins of the pictures with words (the layouts' own language, Japanese, is the picture itself).
 ENGLISH_DIR = "images/en/"
-# A PNG's signature and IHDR chunk: what the picture library reads for the size.
-PNG_HEADER_BYTES = 33
 
 
 def same_file(path, data):
@@ -193,13 +191,10 @@ def stage_content(root, stage):
             keys.append(key)
         if rel.endswith(".png") and cwebp is not None:
             webp, key = to_webp(data, cache, cwebp)
-            if webp is not None and len(webp) + PNG_HEADER_BYTES < len(data):
+            if webp is not None and len(webp) < len(data):
                 keys.append(key)
-                put(os.path.join(stage, rel[:-4] + ".webp"), webp)
-                written.append(rel[:-4] + ".webp")
-                header = data[:PNG_HEADER_BYTES]
-                changed = put(os.path.join(stage, rel), header)
-                return True, before, len(webp) + len(header), fresh, changed, keys, written
+                changed = put(os.path.join(stage, rel[:-4] + ".webp"), webp)
+                return True, before, len(webp), fresh, changed, keys, [rel[:-4] + ".webp"]
         if rel.endswith(".ogg") and oggdec is not None and oggenc is not None:
             sound, key = smaller_sound(data, cache, oggdec, oggenc)
             if sound is not None and len(sound) < len(data):
@@ -229,7 +224,7 @@ def stage_content(root, stage):
 
 def package_of(rel, twins):
     """The package a staged file goes in: "en" for an English twin, "ja" for the Japanese picture it
-    stands in for, "common" for the rest. A picture's header and its WebP go together."""
+    stands in for, "common" for the rest."""
     if rel.startswith(ENGLISH_DIR):
         return "en"
     stem = os.path.splitext(rel)[0]

@@ -1,4 +1,5 @@
-// Scanning the content folder for pictures, reading their sizes from PNG headers, and finding them by name.
+// Scanning the content folder for pictures, reading their sizes from PNG or WebP headers, and finding them by
+// name.
 #include "platform/core/ImageLibrary.h"
 
 #include "platform/core/FileText.h"
@@ -6,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace qb {
 
@@ -19,6 +22,16 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 std::uint32_t be32(const unsigned char* p) {
     return (static_cast<std::uint32_t>(p[0]) << 24U) | (static_cast<std::uint32_t>(p[1]) << 16U) |
            (static_cast<std::uint32_t>(p[2]) << 8U) | static_cast<std::uint32_t>(p[3]);
+}
+std::uint32_t le(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        v = (v << 8U) | p[i];
+    }
+    return v;
+}
+bool isPicture(const fs::path& p) {
+    return p.extension() == ".png" || p.extension() == ".webp";
 }
 } // namespace
 
@@ -39,10 +52,47 @@ bool ImageLibrary::readPngSize(const std::string& path, int& width, int& height)
     return width > 0 && height > 0;
 }
 
+bool ImageLibrary::readWebpSize(const std::string& path, int& width, int& height) {
+    std::array<unsigned char, 30> head{};
+    const auto bytes = FileText::head(path, head.size());
+    if (!bytes || bytes->size() != head.size()) {
+        return false;
+    }
+    std::copy(bytes->begin(), bytes->end(), head.begin());
+    const auto tag = [&](int at, const char* t) { return std::equal(t, t + 4, head.begin() + at); };
+    if (!tag(0, "RIFF") || !tag(8, "WEBP")) {
+        return false;
+    }
+    if (tag(12, "VP8L") && head[20] == 0x2F) {
+        // Lossless: 14 bits of width - 1, then 14 of height - 1.
+        const std::uint32_t bits = le(&head[21], 4);
+        width = static_cast<int>((bits & 0x3FFFU) + 1U);
+        height = static_cast<int>(((bits >> 14U) & 0x3FFFU) + 1U);
+    } else if (tag(12, "VP8X")) {
+        // Extended (alpha, animation): 24 bits each of canvas width - 1 and height - 1.
+        width = static_cast<int>(le(&head[24], 3) + 1U);
+        height = static_cast<int>(le(&head[27], 3) + 1U);
+    } else if (tag(12, "VP8 ") && head[23] == 0x9D && head[24] == 0x01 && head[25] == 0x2A) {
+        // Lossy key frame: 14 bits each after its start code.
+        width = static_cast<int>(le(&head[26], 2) & 0x3FFFU);
+        height = static_cast<int>(le(&head[28], 2) & 0x3FFFU);
+    } else {
+        return false;
+    }
+    return width > 0 && height > 0;
+}
+
+bool ImageLibrary::readSize(const std::string& path, int& width, int& height) {
+    return endsWith(path, ".webp") ? readWebpSize(path, width, height) : readPngSize(path, width, height);
+}
+
 std::string ImageLibrary::normalise(const std::string& name) {
     std::string n = name;
-    if (endsWith(n, ".png")) {
-        n.resize(n.size() - 4);
+    for (const char* ext : {".png", ".webp"}) {
+        if (endsWith(n, ext)) {
+            n.resize(n.size() - std::char_traits<char>::length(ext));
+            break;
+        }
     }
     return n;
 }
@@ -55,7 +105,7 @@ bool ImageLibrary::scan(const std::string& contentDir) {
     }
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(contentDir, ec), end; it != end && !ec; it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".png") {
+        if (it->is_regular_file() && isPicture(it->path())) {
             files.push_back(it->path());
         }
     }
@@ -71,8 +121,8 @@ bool ImageLibrary::scan(const std::string& contentDir) {
         }
         int w = 0;
         int h = 0;
-        if (!readPngSize(p.string(), w, h)) {
-            Log::error("Not a readable PNG image: " + p.string());
+        if (!readSize(p.string(), w, h)) {
+            Log::error("Not a readable PNG or WebP picture: " + p.string());
             continue;
         }
         auto img = std::make_unique<Image>();

@@ -1,4 +1,4 @@
-// Every picture under the content folder, indexed by name, with its size read from its PNG header.
+// Every picture under the content folder, indexed by name, with its size read from its PNG or WebP header.
 #pragma once
 
 #include "platform/core/Image.h"
@@ -10,11 +10,13 @@
 
 namespace qb {
 
-// Every picture under the content folder, indexed by name. Sizes are read from the PNG headers at start-up;
-// decoding happens in the renderer when a picture is first drawn.
+// Every picture under the content folder, indexed by name. Sizes are read from the files' headers at
+// start-up; decoding happens in the renderer when a picture is first drawn. The desktop's pictures are PNG;
+// the web page's package holds WebP where that is smaller, which the browser decodes.
 class ImageLibrary {
   public:
-    // Scans `contentDir` recursively for .png files. Returns false (and logs) when the folder is missing.
+    // Scans `contentDir` recursively for .png and .webp files. Returns false (and logs) when the folder is
+    // missing.
     bool scan(const std::string& contentDir);
 
     // Adds one picture; used by tests that need images without files.
@@ -26,8 +28,8 @@ class ImageLibrary {
     void setLanguage(const std::string& language) { language_ = language; }
     [[nodiscard]] const std::string& language() const { return language_; }
 
-    // Looks a picture up by name ("ui/btn_back@2x", with or without ".png"), in the language's version where
-    // there is one. Logs and returns null if absent.
+    // Looks a picture up by name ("ui/btn_back@2x", with or without ".png"/".webp"), in the language's
+    // version where there is one. Logs and returns null if absent.
     [[nodiscard]] const Image* find(const std::string& name) const;
     [[nodiscard]] bool has(const std::string& name) const;
 
@@ -37,6 +39,9 @@ class ImageLibrary {
     [[nodiscard]] std::size_t size() const { return images_.size(); }
 
     static bool readPngSize(const std::string& path, int& width, int& height);
+    static bool readWebpSize(const std::string& path, int& width, int& height);
+    // By the file's extension: .webp, else PNG.
+    static bool readSize(const std::string& path, int& width, int& height);
 
   private:
     static std::string normalise(const std::string& name);

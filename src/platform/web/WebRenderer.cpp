@@ -149,22 +149,16 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         // A picture decoded again after it was released is kept from then on: it is one that comes back.
         p = {bitmap : null, used : gfx.frame, returning : gfx.released.delete(id), decoding : false};
         gfx.pictures.set(id, p);
-        // The page's package may hold a picture as WebP beside its PNG header.
+        // The page's package holds a picture as WebP where that is smaller than its PNG.
         let bytes;
-        let type = "image/webp";
         try {
-            const webp = path.endsWith(".png") ? path.slice(0, -4) + ".webp" : path;
-            if (webp !== path && FS.analyzePath(webp).exists) {
-                bytes = FS.readFile(webp);
-            } else {
-                bytes = FS.readFile(path);
-                type = "image/png";
-            }
+            bytes = FS.readFile(path);
         } catch (e) {
             console.error("Cannot load the picture " + path + ": " + e);
             p.returning = false;
             return null;
         }
+        const type = path.endsWith(".webp") ? "image/webp" : "image/png";
         gfx.pending++;
         p.decoding = true;
         createImageBitmap(new Blob([bytes], {type : type}))
