@@ -23,7 +23,9 @@ bool sameItem(const DrawItem& a, const DrawItem& b) {
 
 class IdleHost : public ScreensFixture {
   protected:
-    void startHost() { host = std::make_unique<SimulatedHost>(*engine); }
+    void startHost() {
+        host = std::make_unique<SimulatedHost>(*engine, [this] { ++wakes; });
+    }
     // The host's loop for `seconds` of its clock, in turns of 1/60 s; returns the frames drawn meanwhile.
     long idle(double seconds) {
         const long before = engine->framesDrawn();
@@ -57,6 +59,7 @@ class IdleHost : public ScreensFixture {
     }
 
     std::unique_ptr<SimulatedHost> host;
+    long wakes = 0; // times the host woke to run frames
 };
 
 TEST_F(IdleHost, StartsUpPlaysAndSleepsOnTheTitle) {
@@ -64,6 +67,9 @@ TEST_F(IdleHost, StartsUpPlaysAndSleepsOnTheTitle) {
     startHost();
     idle(10.0);
     ASSERT_TRUE(active("StartButton")) << "the start-up stalled without frames";
+    // The start-up's screens, queries and ad stand-ins wake the host for what they show or deliver, not for
+    // every frame until their next event.
+    EXPECT_LT(wakes, 30) << "host wakes in the first 10 s";
     EXPECT_LT(idle(60.0), 30) << "the title left alone";
     hostTap("StartButton");
     idle(3.0);

@@ -3,14 +3,23 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace qb {
 
 void AdEventQueue::post(float delay, std::function<void()> action) {
     pending_.push_back(Pending{time_ + static_cast<double>(delay), next_++, std::move(action)});
     if (wake) {
-        wake();
+        wake(static_cast<double>(delay));
     }
+}
+
+double AdEventQueue::secondsUntilNext() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Pending& p : pending_) {
+        next = std::min(next, p.due - time_);
+    }
+    return std::max(0.0, next);
 }
 
 void AdEventQueue::step(float dt) {

@@ -14,8 +14,11 @@ class AdEventQueue {
     void step(float dt);
     [[nodiscard]] double time() const { return time_; }
     [[nodiscard]] bool empty() const { return pending_.empty(); }
-    // Called whenever work is posted: an idle host must be woken to run the frames that deliver it.
-    std::function<void()> wake;
+    // Seconds until the earliest work falls due: 0 when some is due now, infinity when there is none.
+    [[nodiscard]] double secondsUntilNext() const;
+    // Called whenever work is posted, with its delay: an idle host must be woken for the frame that
+    // delivers it (and need not run the frames before).
+    std::function<void(double)> wake;
 
   private:
     struct Pending {

@@ -40,7 +40,7 @@ void DesktopMediationSdk::attach(Engine& engine) {
         return;
     }
     engine_ = &engine;
-    queue_.wake = [this] { engine_->scene().requestFrames(); };
+    queue_.wake = [this](double delay) { engine_->scene().requestFrameIn(delay); };
     if (!explicitOptions_ && optionsSource_) {
         options_ = adStandInOptionsOf(optionsSource_());
     }
@@ -51,8 +51,8 @@ void DesktopMediationSdk::attach(Engine& engine) {
 void DesktopMediationSdk::frame(float dt) {
     queue_.step(dt);
     if (!queue_.empty()) {
-        // Events still to come: an idle host must keep the frames going until they are delivered.
-        engine_->scene().requestFrames();
+        // Events still to come: an idle host wakes for the next one.
+        engine_->scene().requestFrameIn(queue_.secondsUntilNext());
     }
     placeBanner();
     placeCloseButton();

@@ -51,7 +51,7 @@ void DesktopMobileAds::attach(Engine& engine) {
         return;
     }
     engine_ = &engine;
-    queue_.wake = [this] { engine_->scene().requestFrames(); };
+    queue_.wake = [this](double delay) { engine_->scene().requestFrameIn(delay); };
     if (!explicitOptions_ && optionsSource_) {
         options_ = adStandInOptionsOf(optionsSource_());
     }
@@ -63,8 +63,8 @@ void DesktopMobileAds::attach(Engine& engine) {
 void DesktopMobileAds::frame(float dt) {
     queue_.step(dt);
     if (!queue_.empty()) {
-        // Events still to come: an idle host must keep the frames going until they are delivered.
-        engine_->scene().requestFrames();
+        // Events still to come: an idle host wakes for the next one.
+        engine_->scene().requestFrameIn(queue_.secondsUntilNext());
     }
     if (form_ != nullptr && !engine_->scene().isAlive(form_)) {
         form_ = nullptr;
