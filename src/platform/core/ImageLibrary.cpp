@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qb {
@@ -33,15 +34,24 @@ std::uint32_t le(const unsigned char* p, int bytes) {
 bool isPicture(const fs::path& p) {
     return p.extension() == ".png" || p.extension() == ".webp";
 }
+// A file's first N bytes; none when it is shorter or cannot be read.
+template <std::size_t N> std::optional<std::array<unsigned char, N>> headOf(const std::string& path) {
+    const auto bytes = FileText::head(path, N);
+    if (!bytes || bytes->size() != N) {
+        return std::nullopt;
+    }
+    std::array<unsigned char, N> head{};
+    std::copy(bytes->begin(), bytes->end(), head.begin());
+    return head;
+}
 } // namespace
 
 bool ImageLibrary::readPngSize(const std::string& path, int& width, int& height) {
-    std::array<unsigned char, 24> head{};
-    const auto bytes = FileText::head(path, head.size());
-    if (!bytes || bytes->size() != head.size()) {
+    const auto read = headOf<24>(path);
+    if (!read) {
         return false;
     }
-    std::copy(bytes->begin(), bytes->end(), head.begin());
+    const auto& head = *read;
     static constexpr std::array<unsigned char, 8> sig{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(sig.begin(), sig.end(), head.begin()) || head[12] != 'I' || head[13] != 'H' ||
         head[14] != 'D' || head[15] != 'R') {
@@ -53,12 +63,11 @@ bool ImageLibrary::readPngSize(const std::string& path, int& width, int& height)
 }
 
 bool ImageLibrary::readWebpSize(const std::string& path, int& width, int& height) {
-    std::array<unsigned char, 30> head{};
-    const auto bytes = FileText::head(path, head.size());
-    if (!bytes || bytes->size() != head.size()) {
+    const auto read = headOf<30>(path);
+    if (!read) {
         return false;
     }
-    std::copy(bytes->begin(), bytes->end(), head.begin());
+    const auto& head = *read;
     const auto tag = [&](int at, const char* t) { return std::equal(t, t + 4, head.begin() + at); };
     if (!tag(0, "RIFF") || !tag(8, "WEBP")) {
         return false;
