@@ -2,7 +2,7 @@
 // on a canvas, then nothing), each in a fresh headless Chromium at a 390x844 ×3 phone viewport, in turns
 // A B A B; prints the median of each figure, the ratio of the medians and the target. Reports only:
 // timings and CPU depend on the machine and what else it runs.
-//   node bench/web_page.mjs --site build/web/site [--deps build/web-deps] [--runs 2] [--idle-seconds 20] [--tsv]
+//   node bench/web_page.mjs --site build/web/site [--deps build/web-deps] [--runs 3] [--idle-seconds 20] [--tsv]
 // --tsv prints the rows as tab-separated figure, ours, floor, ratio, target, met (for scripts/bench).
 // The floor page takes its pictures from the site's packed content (SITE/../stage/content).
 import { copyFile, mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile } from "node:fs/promises";
@@ -22,7 +22,9 @@ const option = (name, fallback) => {
 const site = path.resolve(option("--site", path.join(here, "..", "build", "web", "site")));
 const stage = path.resolve(option("--stage", path.join(site, "..", "stage", "content")));
 const deps = path.resolve(option("--deps", path.join(here, "..", "build", "web-deps")));
-const runs = Number(option("--runs", "2"));
+// Three by default: a median of an odd count is one of the runs (the renderer's memory moves by 15 MB from
+// one browser start to the next, with the share of the browser's own files it is charged for).
+const runs = Number(option("--runs", "3"));
 const idleSeconds = Number(option("--idle-seconds", "20"));
 const tsv = args.includes("--tsv");
 const patience = 120000;
