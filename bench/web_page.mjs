@@ -151,8 +151,9 @@ async function sample(kind, server) {
       await page.waitForFunction(() => window.quibbetTest.find("StartScene(Clone)") &&
                                        !window.quibbetTest.find("LoadScene"), { polling: 50 });
       await sleep(2000);
-      out.pss = (await renderer(browser)).pss;
       out.menuCpu = await idleCpu(browser);
+      // After as long on the menu as the floor has had on its title: both settled (collected, purged).
+      out.pss = (await renderer(browser)).pss;
       await tap("ModeBtn1");
       await page.waitForFunction(() => {
         const b = window.quibbetTest.board();
@@ -161,6 +162,7 @@ async function sample(kind, server) {
       await sleep(1000);
       out.boardCpu = await idleCpu(browser);
     } else {
+      // After its 20 s on the title.
       out.pss = (await renderer(browser)).pss;
       out.menuCpu = out.titleCpu;
       out.boardCpu = out.titleCpu;
