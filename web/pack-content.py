@@ -41,12 +41,9 @@ ALWAYS = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x3000, 0x30FF), (0xFF0
 # where dithering adds only noise: without it the same pictures pack 6 % smaller and look the same.
 PNG_QUALITY = "50-80"
 PNG_OPTIONS = ["--quality", PNG_QUALITY, "--nofs"]
-# The sounds as the page plays them on a phone's speaker: mono, lowest quality; the effects at 22 kHz (their
-# highest twinkles reach 8 kHz), the music, longer than SOUND_MIN_BYTES, at 16 kHz (its notes and their
-# overtones stay under 4 kHz).
-SOUND_MIN_BYTES = 32768
-EFFECT_OPTIONS = ["-q", "0", "--resample", "22050", "--downmix"]
-MUSIC_OPTIONS = ["-q", "0", "--resample", "16000", "--downmix"]
+# The sounds as the page plays them on a phone's speaker: mono, lowest quality, 22 kHz (the effects' highest
+# twinkles reach 8 kHz). The music goes as its score.
+SOUND_OPTIONS = ["-q", "0", "--resample", "22050", "--downmix"]
 WEBP_OPTIONS = ["-lossless", "-z", "9"]
 # The English twins of the pictures with words (the layouts' own language, Japanese, is the picture itself).
 ENGLISH_DIR = "images/en/"
@@ -125,16 +122,14 @@ def to_webp(png, cache, cwebp):
 
 
 def smaller_sound(ogg, cache, oggdec, oggenc):
-    options = MUSIC_OPTIONS if len(ogg) > SOUND_MIN_BYTES else EFFECT_OPTIONS
-
     def run(src, out):
         wav = out + ".wav"
         ok = subprocess.run([oggdec, "-Q", "-o", wav, src], check=False).returncode == 0 and \
-            subprocess.run([oggenc, "-Q", *options, "-o", out, wav], check=False).returncode == 0
+            subprocess.run([oggenc, "-Q", *SOUND_OPTIONS, "-o", out, wav], check=False).returncode == 0
         if os.path.exists(wav):
             os.remove(wav)
         return ok
-    return cached_tool(ogg, cache, ".ogg", options, run)
+    return cached_tool(ogg, cache, ".ogg", SOUND_OPTIONS, run)
 
 
 def page_config(data):
@@ -172,7 +167,7 @@ def stage_content(root, stage):
         print("pack-content: cwebp is not installed, the pictures stay PNG (apt-get install webp)")
     oggdec, oggenc = shutil.which("oggdec"), shutil.which("oggenc")
     if oggdec is None or oggenc is None:
-        print("pack-content: vorbis-tools is not installed, the music stays as it is (apt-get install vorbis-tools)")
+        print("pack-content: vorbis-tools is not installed, the sounds stay as they are (apt-get install vorbis-tools)")
     cache = os.path.join(os.path.dirname(os.path.abspath(stage)), "png-cache")
 
     def pack(rel):
@@ -181,7 +176,6 @@ def stage_content(root, stage):
         before = len(data)
         fresh = False
         keys = []
-        written = [rel]
         if rel == "config.json":
             data = page_config(data)
         elif rel.endswith(".json"):
@@ -201,7 +195,7 @@ def stage_content(root, stage):
                 keys.append(key)
                 data = sound
         changed = put(os.path.join(stage, rel), data)
-        return rel.endswith(".png"), before, len(data), fresh, changed, keys, written
+        return rel.endswith(".png"), before, len(data), fresh, changed, keys, [rel]
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         results = list(pool.map(pack, sorted(sources)))

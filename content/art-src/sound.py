@@ -38,7 +38,15 @@ class Track:
             buf[i] += v
 
 
-def mallet(freq, dur, amp, partials=((1, 1.0), (2.0, 0.22), (3.98, 0.08)), decay=3.5, attack=0.006):
+# The instruments' shapes, shared with the score the web page renders (write_score).
+MALLET_ATTACK = 0.006
+MALLET_RELEASE = 0.03
+PAD_ATTACK = 0.35
+PAD_RELEASE = 0.5
+PAD_HARMONICS = ((1, 1.0), (3, 0.18), (5, 0.05))
+
+
+def mallet(freq, dur, amp, partials=((1, 1.0), (2.0, 0.22), (3.98, 0.08)), decay=3.5, attack=MALLET_ATTACK):
     """Soft struck tone: a few sine partials under an exponential decay."""
     n = int(dur * SR)
     out = [0.0] * n
@@ -52,20 +60,20 @@ def mallet(freq, dur, amp, partials=((1, 1.0), (2.0, 0.22), (3.98, 0.08)), decay
     na = int(attack * SR)
     for k in range(min(na, n)):
         out[k] *= k / na
-    nr = min(n, int(0.03 * SR))
+    nr = min(n, int(MALLET_RELEASE * SR))
     for k in range(nr):
         out[n - 1 - k] *= k / nr
     return out
 
 
-def pad(freq, dur, amp, attack=0.35, release=0.5):
+def pad(freq, dur, amp, attack=PAD_ATTACK, release=PAD_RELEASE):
     n = int(dur * SR)
     w = 2 * math.pi * freq / SR
     out = [0.0] * n
     na, nr = int(attack * SR), int(release * SR)
     for k in range(n):
         e = min(1.0, k / na) * min(1.0, (n - k) / nr)
-        out[k] = amp * e * (math.sin(w * k) + 0.18 * math.sin(3 * w * k) + 0.05 * math.sin(5 * w * k))
+        out[k] = amp * e * sum(a * math.sin(h * w * k) for h, a in PAD_HARMONICS)
     return out
 
 
@@ -176,8 +184,8 @@ def write_score(path):
     length, voices = bgm_score()
     score = {
         "seconds": length, "wrap": True, "rmsDb": BGM_RMS_DB, "peakDb": -6.0,
-        "mallet": {"attack": 0.006, "release": 0.03},
-        "pad": {"attack": 0.35, "release": 0.5, "harmonics": [[1, 1.0], [3, 0.18], [5, 0.05]]},
+        "mallet": {"attack": MALLET_ATTACK, "release": MALLET_RELEASE},
+        "pad": {"attack": PAD_ATTACK, "release": PAD_RELEASE, "harmonics": [list(h) for h in PAD_HARMONICS]},
         "voices": [[v[0], round(v[1], 6), round(v[2], 4), round(v[3], 6), v[4]] +
                    ([[list(p) for p in v[5]], v[6]] if v[0] == "mallet" else []) for v in voices],
     }

@@ -36,8 +36,8 @@ EM_JS(int, qb_audio_init, (), {
         }
         return (b[at + 12] | (b[at + 13] << 8) | (b[at + 14] << 16) | (b[at + 15] << 24)) >>> 0;
     };
-    // A clip made at a lower rate than the output's (the music is made at half of it) is decoded at its own
-    // rate and resampled as it plays: the same sound in half the memory of a buffer at the output's rate.
+    // A clip made at a lower rate than the output's (the page's sounds are made at 22 kHz) is decoded at its
+    // own rate and resampled as it plays: the same sound in half the memory of a buffer at the output's rate.
     audio.decoder = function(data) {
         const rate = audio.rateOf(data);
         const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;

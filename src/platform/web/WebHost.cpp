@@ -396,7 +396,7 @@ void WebHost::tick() {
     } while (steps < maxStepsPerFrame && engine_->secondsUntilDue() <= 0.0 &&
              !engine_->scene().tweens().active() && emscripten_get_now() - start < stepBudgetMs);
     access_->afterFrames(pixelRatio_);
-    if (renderer_ && renderer_->paints() > 0 && !renderer_->picturesPending()) {
+    if (!audio_->openAsked() && renderer_ && renderer_->paints() > 0 && !renderer_->picturesPending()) {
         // The title is on the screen whole: sound can be set up now without delaying it.
         audio_->openSoon();
     }
