@@ -110,11 +110,7 @@ void UiMng::placeY(const std::string& ref, float y) {
     if (ref.empty()) {
         return;
     }
-    Vec3 p;
-    if (engine().templates().nodePosition(ref, p)) {
-        p.y = y;
-        engine().templates().setNodePosition(ref, p);
-    }
+    engine().templates().setNodeY(ref, y);
 }
 
 void UiMng::UIControl() {

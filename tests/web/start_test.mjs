@@ -70,6 +70,10 @@ try {
         assertContentOf("en", server.served.slice(servedBefore));
       }
       await settle(page, 30);
+      // The templates the title does not need are checked after it shows: all of them, without a problem.
+      await page.waitForFunction(() => window.quibbetTest.pendingTemplates() === 0, { polling: 50 });
+      assert.equal(await page.evaluate(() => document.body.dataset.state), "running",
+                   "the content's check after the title found no problem");
       const canvas = await page.evaluate(() => [screen.width, screen.height, document.querySelector("#screen").width,
                                                 document.querySelector("#screen").height]);
       // Two canvas pixels per CSS pixel at most: the art's own density; a 3x phone scales the canvas up.

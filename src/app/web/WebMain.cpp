@@ -3,7 +3,6 @@
 #include "app/GameSetup.h"
 #include "app/web/WebBoardHook.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/web/WebHost.h"
 #include "shell/AppConfig.h"
 
@@ -12,17 +11,23 @@
 
 namespace {
 
-// Loads the content and creates the first scene; on failure `error` says why.
+std::string problems(const std::vector<std::string>& errors) {
+    std::string out = "the packaged content has problems:";
+    for (const auto& e : errors) {
+        out += "\n  " + e;
+    }
+    return out;
+}
+
+// Loads the content and creates the first scene; on failure `error` says why. Only the templates the first
+// screen is made of are parsed before it shows; the host checks the others once it is on the canvas.
 bool compose(qb::WebHost& host, std::string& error) {
     qb::Engine& engine = host.engine();
     qb::registerGameComponents(engine.components());
     std::vector<std::string> errors;
-    const bool loaded = engine.loadContent(qb::WebHost::contentDir, errors);
-    if (!loaded || !qb::prepareGame(engine, "", errors)) {
-        error = "the packaged content has problems:";
-        for (const auto& e : errors) {
-            error += "\n  " + e;
-        }
+    const bool opened = engine.openContent(qb::WebHost::contentDir, errors);
+    if (!opened || !qb::prepareGame(engine, "", errors)) {
+        error = problems(errors);
         return false;
     }
     if (const std::string local = qb::WebHost::localPublisher(); !local.empty()) {
@@ -31,9 +36,18 @@ bool compose(qb::WebHost& host, std::string& error) {
         qb::AppConfig::of(engine).publisherWeb = local;
     }
     if (engine.instantiate("Main") == nullptr) {
-        error = "the content has no first scene (template \"Main\")";
+        engine.templates().checkPending(errors, 0);
+        error = errors.empty() ? "the content has no first scene (template \"Main\")" : problems(errors);
         return false;
     }
+    host.afterFirstScreen([&engine, &host] {
+        std::vector<std::string> late;
+        const bool done = engine.templates().checkPending(late, 1);
+        if (!late.empty()) {
+            host.fail("quibbet: cannot go on, " + problems(late));
+        }
+        return done;
+    });
     return true;
 }
 
@@ -50,7 +64,7 @@ int main() {
     }
     std::string error;
     if (!compose(host, error)) {
-        qb::Log::error("quibbet: cannot start, " + error);
+        host.fail("quibbet: cannot start, " + error);
         return 1;
     }
     host.run();

@@ -24,6 +24,14 @@ Engine::~Engine() {
 }
 
 bool Engine::loadContent(const std::string& contentDir, std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    if (openContent(contentDir, errors)) {
+        templates_.checkPending(errors);
+    }
+    return errors.size() == before;
+}
+
+bool Engine::openContent(const std::string& contentDir, std::vector<std::string>& errors) {
     contentDir_ = contentDir;
     // Pictures with words and the templates' texts in the system language: Japanese on a Japanese device
     // (and where no platform is known, the layouts' own language), English otherwise.
@@ -35,7 +43,7 @@ bool Engine::loadContent(const std::string& contentDir, std::vector<std::string>
         errors.push_back(contentDir + ": content folder not found");
         return false;
     }
-    return templates_.loadFolder(contentDir + "/templates", contentDir, images_, components_, errors);
+    return templates_.openFolder(contentDir + "/templates", contentDir, images_, components_, errors);
 }
 
 SceneObject* Engine::instantiate(const std::string& templateName, SceneObject* parent) {

@@ -66,6 +66,9 @@ class Engine {
 
     // Scans the pictures and loads every template; problems are appended to `errors`.
     bool loadContent(const std::string& contentDir, std::vector<std::string>& errors);
+    // As loadContent, but each template is parsed when first asked for: templates().checkPending() checks
+    // the rest later (a page shows its first screen first).
+    bool openContent(const std::string& contentDir, std::vector<std::string>& errors);
     void setContentDir(const std::string& dir) { contentDir_ = dir; }
 
     // Creates a screen from a template; logs and returns null for an unknown or null template.

@@ -190,7 +190,7 @@ void TemplateBinder::field(const char* name, const Template*& value) {
             return;
         }
         const std::string t = j->get<std::string>();
-        value = templates_.find(t);
+        value = templates_.reference(t);
         if (value == nullptr && !templates_.isKnownName(t)) {
             fail(name, "no template \"" + t + "\"");
         }

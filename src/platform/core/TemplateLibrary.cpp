@@ -392,36 +392,78 @@ void TemplateLibrary::checkFields(const Template& t, const ImageLibrary& images,
 bool TemplateLibrary::loadFolder(const std::string& dir, const std::string& contentDir,
                                  const ImageLibrary& images, const ComponentRegistry& registry,
                                  std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    openFolder(dir, contentDir, images, registry, errors);
+    checkPending(errors);
+    return errors.size() == before;
+}
+
+bool TemplateLibrary::openFolder(const std::string& dir, const std::string& contentDir,
+                                 const ImageLibrary& images, const ComponentRegistry& registry,
+                                 std::vector<std::string>& errors) {
     images_ = &images;
     registry_ = &registry;
+    contentDir_ = contentDir;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         errors.push_back(dir + ": template folder not found");
         return false;
     }
-    std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         if (e.path().extension() == ".json") {
-            files.push_back(e.path());
+            const std::string name = e.path().stem().string();
+            names_.insert(name);
+            pending_.insert(name);
+            auto t = std::make_unique<Template>();
+            t->name = name;
+            t->file = e.path().string();
+            templates_[name] = std::move(t);
         }
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        names_.insert(f.stem().string());
+    return true;
+}
+
+void TemplateLibrary::parsePending(const std::string& name, std::vector<std::string>& errors) const {
+    if (pending_.erase(name) == 0) {
+        return;
     }
+    Template& entry = *templates_.at(name);
     const std::size_t before = errors.size();
-    for (const auto& f : files) {
-        auto t = parse(f.stem().string(), f.string(), FileText::read(f.string()).value_or(""), contentDir,
-                       images, registry, errors);
-        if (t) {
-            templates_[t->name] = std::move(t);
+    auto t = parse(name, entry.file, FileText::read(entry.file).value_or(""), contentDir_, *images_, *registry_,
+                   errors);
+    if (t) {
+        // Fields may name other templates: those need only be listed, not parsed.
+        checkFields(*t, *images_, *registry_, errors);
+    }
+    if (t && errors.size() == before) {
+        entry = std::move(*t);
+    }
+    const std::string prefix = name + "/";
+    std::erase_if(pendingY_, [&](const std::pair<std::string, float>& move) {
+        if (move.first != name && !move.first.starts_with(prefix)) {
+            return false;
         }
+        if (!entry.nodes.empty()) {
+            TemplateNode* n = node(move.first);
+            if (n == nullptr) {
+                Log::error("No template node \"" + move.first + "\"");
+            } else {
+                n->position.y = move.second;
+            }
+        }
+        return true;
+    });
+}
+
+bool TemplateLibrary::checkPending(std::vector<std::string>& errors, std::size_t most) {
+    errors.insert(errors.end(), lateErrors_.begin(), lateErrors_.end());
+    lateErrors_.clear();
+    // In name order, as the files are listed.
+    for (std::size_t done = 0; done < most && !pending_.empty(); ++done) {
+        const std::string name = *pending_.begin(); // a copy: parsing takes it out
+        parsePending(name, errors);
     }
-    // Fields are checked once every template is known, since they may name each other.
-    for (const auto& [name, t] : templates_) {
-        checkFields(*t, images, registry, errors);
-    }
-    return errors.size() == before;
+    return pending_.empty();
 }
 
 const Template* TemplateLibrary::loadText(const std::string& name, const std::string& text,
@@ -441,19 +483,36 @@ const Template* TemplateLibrary::loadText(const std::string& name, const std::st
         return nullptr;
     }
     const Template* raw = t.get();
+    pending_.erase(name);
     templates_[name] = std::move(t);
     return raw;
 }
 
 const Template* TemplateLibrary::find(const std::string& name) const {
+    const Template* t = reference(name);
+    if (t != nullptr && pending_.contains(name)) {
+        std::vector<std::string> errors;
+        parsePending(name, errors);
+        for (const auto& e : errors) {
+            Log::error(e);
+        }
+        lateErrors_.insert(lateErrors_.end(), errors.begin(), errors.end());
+    }
+    // A template whose file has problems keeps an entry without nodes.
+    return t != nullptr && !t->nodes.empty() ? t : nullptr;
+}
+
+const Template* TemplateLibrary::reference(const std::string& name) const {
     auto it = templates_.find(name);
     return it == templates_.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> TemplateLibrary::names() const {
     std::vector<std::string> out;
-    for (const auto& [n, t] : templates_) {
-        out.push_back(n);
+    for (const auto& n : names_) {
+        if (find(n) != nullptr) {
+            out.push_back(n);
+        }
     }
     return out;
 }
@@ -462,11 +521,10 @@ TemplateNode* TemplateLibrary::node(const std::string& ref) const {
     const auto slash = ref.find('/');
     const std::string tname = ref.substr(0, slash);
     const std::string path = slash == std::string::npos ? std::string{} : ref.substr(slash + 1);
-    auto it = templates_.find(tname);
-    if (it == templates_.end()) {
+    if (find(tname) == nullptr) {
         return nullptr;
     }
-    for (auto& n : it->second->nodes) {
+    for (auto& n : templates_.at(tname)->nodes) {
         if (n.path == path) {
             return &n;
         }
@@ -494,7 +552,29 @@ bool TemplateLibrary::setNodePosition(const std::string& ref, const Vec3& pos) {
     return true;
 }
 
+bool TemplateLibrary::setNodeY(const std::string& ref, float y) {
+    const std::string tname = ref.substr(0, ref.find('/'));
+    if (pending_.contains(tname)) {
+        pendingY_.emplace_back(ref, y);
+        return true;
+    }
+    Vec3 p;
+    if (!nodePosition(ref, p)) {
+        return false;
+    }
+    p.y = y;
+    return setNodePosition(ref, p);
+}
+
 SceneObject* TemplateLibrary::instantiate(Scene& scene, const Template& t, SceneObject* parent) const {
+    // A template a field refers to is parsed when it is first created.
+    if (pending_.contains(t.name) && reference(t.name) == &t) {
+        (void)find(t.name);
+    }
+    if (t.nodes.empty()) {
+        Log::error(t.file + ": the template has problems and cannot be created");
+        return nullptr;
+    }
     std::vector<std::pair<const TemplateNode*, SceneObject*>> audioStarts;
     SceneObject* root = build(scene, t, parent, t.name + "(Clone)", audioStarts, 0);
     if (root == nullptr) {

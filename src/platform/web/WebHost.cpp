@@ -115,6 +115,7 @@ EM_JS(void, qb_page_install_test_hooks, (), {
         setting : setting,
         frames : function() { return _qb_test_frames(); },
         paints : function() { return _qb_test_paints(); },
+        pendingTemplates : function() { return _qb_test_pending_templates(); },
         // Pixels of the canvas that differ (by more than rounding) once the shown frame is drawn again whole.
         redrawDiff : function() {
             const c = document.querySelector("#screen");
@@ -225,6 +226,13 @@ EMSCRIPTEN_KEEPALIVE double qb_test_paints() {
     return current != nullptr && current->testHooks() ? static_cast<double>(current->paints()) : 0.0;
 }
 
+// Test hook: templates not parsed and checked yet.
+EMSCRIPTEN_KEEPALIVE double qb_test_pending_templates() {
+    return current != nullptr && current->testHooks()
+               ? static_cast<double>(current->engine().templates().pendingCount())
+               : 0.0;
+}
+
 EMSCRIPTEN_KEEPALIVE double qb_test_frames() {
     return current != nullptr && current->testHooks() ? static_cast<double>(current->engine().frameCount())
                                                       : 0.0;
@@ -303,7 +311,8 @@ void WebHost::run() {
     });
     pacer_ = std::make_unique<FramePacer>(*engine_);
     qb_page_state("running");
-    schedule();
+    // The first frame now, not at the next animation frame: its pictures start decoding at once.
+    tick();
 }
 
 void WebHost::schedule() {
@@ -400,7 +409,34 @@ void WebHost::tick() {
         // The title is on the screen whole: sound can be set up now without delaying it.
         audio_->openSoon();
     }
+    if (later_ && !laterStarted_ && renderer_->paints() > 0 && !renderer_->picturesPending()) {
+        laterStarted_ = true;
+        emscripten_set_timeout(&WebHost::laterThunk, 0.0, this);
+    }
     schedule();
+}
+
+void WebHost::laterThunk(void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    if (host.stopped_ || !host.later_) {
+        return;
+    }
+    const double start = emscripten_get_now();
+    bool done = false;
+    while (!done && !host.stopped_ && emscripten_get_now() - start < stepBudgetMs) {
+        done = host.later_();
+    }
+    if (done || host.stopped_) {
+        host.later_ = nullptr;
+    } else {
+        emscripten_set_timeout(&WebHost::laterThunk, 0.0, self);
+    }
+}
+
+void WebHost::fail(const std::string& message) {
+    Log::error(message);
+    stopped_ = true;
+    qb_page_state("failed");
 }
 
 void WebHost::down(double cssX, double cssY) {

@@ -6,6 +6,7 @@
 
 #include <emscripten/html5.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,12 @@ class WebHost {
     // Once the app has created the first scene: takes input, installs the test hooks when asked, and hands
     // the frame loop to the browser; returns at once.
     void run();
+    // Work the first screen need not wait for, such as checking the rest of the content: once that screen
+    // is on the canvas whole, `slice` is called between animation frames, a few milliseconds' worth at a
+    // time, until it returns true (nothing left).
+    void afterFirstScreen(std::function<bool()> slice) { later_ = std::move(slice); }
+    // Stops the game: `message` is logged and the page says that something went wrong.
+    void fail(const std::string& message);
     // The test hook's view of the screen: device pixels per CSS pixel.
     [[nodiscard]] float pixelRatio() const { return pixelRatio_; }
     [[nodiscard]] bool testHooks() const { return testHooks_; }
@@ -68,6 +75,7 @@ class WebHost {
 
     static EM_BOOL frameThunk(double time, void* self);
     static void timerThunk(void* self);
+    static void laterThunk(void* self);
     static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -92,6 +100,8 @@ class WebHost {
     std::unique_ptr<WebHttpClient> network_;
     std::unique_ptr<HttpClient> http_; // the in-process answers, in front of the network
     InProcessHttpClient::Responder inProcess_;
+    std::function<bool()> later_;
+    bool laterStarted_ = false;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<WebAccess> access_; // keys, the hidden mirror and the live region
     bool testHooks_ = false;
