@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldBinder.h"
 #include "platform/core/Log.h"
+#include "platform/core/Renderer.h"
 #include "platform/core/Tween.h"
 #include "platform/services/SettingsStore.h"
 #include "shell/CmnMng.h"
@@ -92,6 +93,14 @@ std::vector<int> GmMng::deal(std::vector<int>& identity, int cardCnt, Random& ra
 
 void GmMng::awake() {
     setUp();
+    // The clock shows a new digit each second at first, and the counts change: each digit is ready before.
+    if (Renderer* r = engine().renderer(); r != nullptr) {
+        for (const Image* digit : UiMng::gameNums) {
+            if (digit != nullptr) {
+                r->prepare(*digit);
+            }
+        }
+    }
 }
 
 void GmMng::setUp() {

@@ -37,7 +37,8 @@ class TemplateDeferTest : public test::TempFolderTest {
         (void)write("templates/First.json", R"({"nodes":[{"path":"","components":[
                                            {"type":"Linked","fields":{"next":"Second"}}]}]})");
         (void)write("templates/Second.json", R"({"nodes":[{"path":""},{"path":"Menu","pos":[1,2,3]}]})");
-        (void)write("templates/Broken.json", R"({"nodes":[{"path":""},{"path":"X","image":{"src":"none"}}]})");
+        (void)write("templates/Broken.json",
+                    R"({"nodes":[{"path":""},{"path":"X","image":{"src":"none"}}]})");
     }
     void TearDown() override {
         Log::setEcho(true);
@@ -86,7 +87,8 @@ TEST_F(TemplateDeferTest, ATemplateIsParsedWhenFirstCreatedAndTheRestWhenChecked
     EXPECT_TRUE(lib.checkPending(errors, 1));
     EXPECT_EQ(lib.pendingCount(), 0U);
     ASSERT_EQ(errors.size(), 1U);
-    EXPECT_NE(errors[0].find("Broken.json: node \"X\": missing image \"none\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Broken.json: node \"X\": missing image \"none\""), std::string::npos)
+        << errors[0];
     EXPECT_EQ(lib.find("Broken"), nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include "MatchFixture.h"
 
 #include "app/GameSetup.h"
+#include "platform/core/Renderer.h"
+#include "shell/UiMng.h"
 
 #include <algorithm>
 
@@ -14,6 +16,37 @@ constexpr float minTapPixels = 48.0F * 2.0F;
 
 bool overlaps(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Notes the pictures it is asked to ready; draws nothing.
+class PreparingRenderer final : public Renderer {
+  public:
+    bool render(const std::vector<DrawItem>& /*items*/, const std::string& /*capturePath*/) override {
+        return true;
+    }
+    [[nodiscard]] Vec2 measureText(const std::string& /*text*/, float /*fontPixels*/,
+                                   float /*wrapWidth*/) const override {
+        return {};
+    }
+    void prepare(const Image& image) override { prepared.push_back(&image); }
+    std::vector<const Image*> prepared;
+};
+
+class MatchBoardReadied : public MatchFixture {
+  protected:
+    PreparingRenderer preparing; // outlives the engine, which the fixture ends after the test
+};
+
+TEST_F(MatchBoardReadied, EveryDigitOfTheClockAndCountsIsReadiedWhenTheBoardOpens) {
+    renderer = &preparing;
+    startMatch(0);
+    ASSERT_EQ(UiMng::gameNums.size(), 10U);
+    for (const Image* digit : UiMng::gameNums) {
+        ASSERT_NE(digit, nullptr);
+        EXPECT_NE(std::find(preparing.prepared.begin(), preparing.prepared.end(), digit),
+                  preparing.prepared.end())
+            << digit->name;
+    }
 }
 
 TEST_F(MatchBoard, CardsFillTheWidthWithLargeTapAreasClearOfTheMenuAndTheCharacters) {

@@ -24,7 +24,9 @@ async function leftAlone(page) {
 }
 
 async function drawnAsWhole(page, where) {
-  await page.waitForFunction(() => window.quibbetTest.idle(), { polling: 50 });
+  // Waiting, with no picture still being decoded or scaled down to the size it is drawn at.
+  await page.waitForFunction(() => window.quibbetTest.idle() && window.quibbetTest.pictures().busy === 0,
+                             { polling: 50 });
   assert.equal(await page.evaluate(() => window.quibbetTest.redrawDiff()), 0,
                `${where}: the frame drawn where it changed is the frame drawn whole`);
 }
@@ -55,6 +57,10 @@ try {
     const menu = await page.evaluate(() => window.quibbetTest.pictures());
     assert.ok(menu.released.length > 0, "the title's large pictures are released on the still start menu");
     assert.ok(menu.last.every((id) => menu.decoded.includes(id)), "the menu keeps what it draws");
+    // Pictures drawn smaller than their files (the art is made for denser screens) are kept at the size
+    // they are drawn: the menu's take about 7 MB so at 1170x2532, 12 MB at their files' own sizes.
+    assert.ok(menu.reduced.length > 0, "pictures drawn smaller than their files are kept at the size drawn");
+    assert.ok(menu.bytes < 9e6, `the still start menu holds ${menu.bytes} bytes of decoded pictures`);
     await page.evaluate(() => window.quibbetTest.releasePictures());
     await page.keyboard.press("Tab");
     await page.waitForFunction((ids) => ids.every((id) => window.quibbetTest.pictures().decoded.includes(id)),

@@ -27,6 +27,9 @@ class Renderer {
     [[nodiscard]] virtual Vec2 measureText(const std::string& text, float fontPixels,
                                            float wrapWidth) const = 0;
 
+    // A picture about to be shown, such as the clock's next digits: a renderer that decodes pictures in the
+    // background starts on it now, so the frame that first shows it need not wait.
+    virtual void prepare(const Image& /*image*/) {}
     // Draws the items as render() does and hands back the pixels; false where this renderer keeps none.
     virtual bool drawPicture(const std::vector<DrawItem>& /*items*/, Picture& /*out*/) { return false; }
     // Reads a PNG file into pixels; false (with a log line) when it cannot.

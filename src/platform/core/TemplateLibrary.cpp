@@ -429,8 +429,8 @@ void TemplateLibrary::parsePending(const std::string& name, std::vector<std::str
     }
     Template& entry = *templates_.at(name);
     const std::size_t before = errors.size();
-    auto t = parse(name, entry.file, FileText::read(entry.file).value_or(""), contentDir_, *images_, *registry_,
-                   errors);
+    auto t = parse(name, entry.file, FileText::read(entry.file).value_or(""), contentDir_, *images_,
+                   *registry_, errors);
     if (t) {
         // Fields may name other templates: those need only be listed, not parsed.
         checkFields(*t, *images_, *registry_, errors);

@@ -88,8 +88,8 @@ class TemplateLibrary {
     // Every listed template has its entry from the start, so references to it stay valid; its nodes are
     // filled in when it is parsed, on first use, under const lookups.
     mutable std::map<std::string, std::unique_ptr<Template>> templates_;
-    mutable std::set<std::string> pending_; // listed, not parsed yet
-    mutable std::vector<std::string> lateErrors_;        // problems of templates parsed on first use
+    mutable std::set<std::string> pending_;                       // listed, not parsed yet
+    mutable std::vector<std::string> lateErrors_;                 // problems of templates parsed on first use
     mutable std::vector<std::pair<std::string, float>> pendingY_; // setNodeY() on templates not parsed yet
     std::string contentDir_;
     std::set<std::string> names_;

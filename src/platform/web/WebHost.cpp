@@ -145,15 +145,28 @@ EM_JS(void, qb_page_install_test_hooks, (), {
             const g = Module.qbGfx;
             const decoded = [];
             const last = [];
+            const reduced = [];
+            let busy = 0;
+            let bytes = 0;
             g.pictures.forEach(function(p, id) {
                 if (p.bitmap) {
                     decoded.push(id);
+                    bytes += p.bitmap.width * p.bitmap.height * 4;
+                }
+                if (p.reduced) {
+                    reduced.push(id);
+                }
+                if (p.decoding || p.resizing) {
+                    busy++;
                 }
                 if (p.used === g.frame - 1) {
                     last.push(id);
                 }
             });
-            return {decoded : decoded, last : last, released : Array.from(g.released), lacking : g.lacking};
+            // `busy`: pictures being decoded or scaled down; `reduced`: those kept at the size they are drawn;
+            // `bytes`: the decoded pixels held.
+            return {decoded : decoded, last : last, released : Array.from(g.released), lacking : g.lacking,
+                    reduced : reduced, busy : busy + g.changed.size, bytes : bytes};
         },
         // Every decoded picture released, as a screen long gone would have them.
         releasePictures : function() { Module.qbGfx.pictures.forEach(function(p, id) { Module.qbGfx.release(id); }); },

@@ -38,6 +38,7 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         tinted : new Map(),
         layouts : new Map(),
         pending : 0,
+        changed : new Set(), // pictures whose pixels changed under items already on the canvas
         frame : 0,
         released : new Set(),
         lacking : 0, // frames drawn without a picture shown before (a first frame, a new canvas size)
@@ -147,32 +148,67 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
             return p.bitmap;
         }
         // A picture decoded again after it was released is kept from then on: it is one that comes back.
-        p = {bitmap : null, used : gfx.frame, returning : gfx.released.delete(id), decoding : false};
+        p = {bitmap : null, used : gfx.frame, returning : gfx.released.delete(id), decoding : false, path : path,
+             reduced : false, resizing : false, lastW : 0, lastH : 0, same : 0};
         gfx.pictures.set(id, p);
+        gfx.decode(id, p, true);
+        return null;
+    };
+    // Decodes the picture's file at its own size: the first time (frames wait for it, `first`), or again
+    // over a copy scaled down that is now drawn larger (that copy is drawn until then).
+    gfx.decode = function(id, p, first) {
         // The page's package holds a picture as WebP where that is smaller than its PNG.
         let bytes;
         try {
-            bytes = FS.readFile(path);
+            bytes = FS.readFile(p.path);
         } catch (e) {
-            console.error("Cannot load the picture " + path + ": " + e);
+            console.error("Cannot load the picture " + p.path + ": " + e);
             p.returning = false;
-            return null;
+            p.resizing = false;
+            return;
         }
-        const type = path.endsWith(".webp") ? "image/webp" : "image/png";
-        gfx.pending++;
-        p.decoding = true;
+        const type = p.path.endsWith(".webp") ? "image/webp" : "image/png";
+        if (first) {
+            gfx.pending++;
+            p.decoding = true;
+        }
         createImageBitmap(new Blob([bytes], {type : type}))
-            .then(function(b) { p.bitmap = b; })
+            .then(function(b) {
+                if (gfx.pictures.get(id) !== p) {
+                    b.close();
+                    return;
+                }
+                if (p.bitmap) {
+                    p.bitmap.close();
+                    gfx.untint(id);
+                }
+                if (p.bitmap || p.returning) {
+                    // The canvas may hold it drawn from a copy of another size.
+                    gfx.changed.add(id);
+                }
+                p.bitmap = b;
+                p.reduced = false;
+            })
             .catch(function(e) {
-                console.error("Cannot decode the picture " + path + ": " + e);
+                console.error("Cannot decode the picture " + p.path + ": " + e);
                 p.returning = false;
             })
             .finally(function() {
-                p.decoding = false;
-                gfx.pending--;
+                p.resizing = false;
+                if (first) {
+                    p.decoding = false;
+                    gfx.pending--;
+                }
                 _qb_gfx_arrived();
             });
-        return null;
+    };
+    gfx.untint = function(id) {
+        const prefix = id + "/";
+        gfx.tinted.forEach(function(c, key) {
+            if (key.startsWith(prefix)) {
+                gfx.tinted.delete(key);
+            }
+        });
     };
     gfx.release = function(id) {
         const p = gfx.pictures.get(id);
@@ -182,12 +218,47 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         p.bitmap.close();
         gfx.pictures.delete(id);
         gfx.released.add(id);
-        const prefix = id + "/";
-        gfx.tinted.forEach(function(c, key) {
-            if (key.startsWith(prefix)) {
-                gfx.tinted.delete(key);
-            }
-        });
+        gfx.untint(id);
+    };
+    // A picture drawn at one size in two frames running has settled there: one decoded much larger (the
+    // art is made for screens twice as dense as most canvases) is scaled down to that size once, with the
+    // browser's best filter, and only that copy is kept. Drawn larger again, the picture is decoded anew.
+    gfx.settle = function(id, p, w, h) {
+        const dw = Math.ceil(w);
+        const dh = Math.ceil(h);
+        if (dw === p.lastW && dh === p.lastH) {
+            p.same++;
+        } else {
+            p.lastW = dw;
+            p.lastH = dh;
+            p.same = 0;
+        }
+        if (p.resizing || p.same < 1 || dw <= 0 || dh <= 0) {
+            return;
+        }
+        const b = p.bitmap;
+        if (p.reduced && (dw > b.width * 1.1 || dh > b.height * 1.1)) {
+            p.resizing = true;
+            gfx.decode(id, p, false);
+        } else if (b.width * b.height > 1.5 * dw * dh) {
+            p.resizing = true;
+            createImageBitmap(b, {resizeWidth : dw, resizeHeight : dh, resizeQuality : "high"})
+                .then(function(small) {
+                    if (p.bitmap === b && gfx.pictures.get(id) === p) {
+                        b.close();
+                        p.bitmap = small;
+                        p.reduced = true;
+                        gfx.untint(id);
+                        // Drawn again where it shows: the canvas holds what the larger one drew.
+                        gfx.changed.add(id);
+                        _qb_gfx_arrived();
+                    } else {
+                        small.close();
+                    }
+                })
+                .catch(function() {})
+                .finally(function() { p.resizing = false; });
+        }
     };
     // Colour modulation as the desktop renderer does it: the picture"s colours multiplied by the tint.
     gfx.tint = function(id, bitmap, r, g, b) {
@@ -302,6 +373,20 @@ EM_JS(void, qb_gfx_sweep, (int stale, int pixels, int next), {
 });
 // clang-format on
 
+// Pictures whose pixels changed under items already drawn: how many; whether `id` is one; `clear` forgets
+// them.
+// clang-format off
+EM_JS(int, qb_gfx_changes, (int clear), {
+    const changed = Module.qbGfx.changed;
+    const n = changed.size;
+    if (clear) {
+        changed.clear();
+    }
+    return n;
+});
+EM_JS(int, qb_gfx_changed, (int id), { return Module.qbGfx.changed.has(id) ? 1 : 0; });
+// clang-format on
+
 // clang-format off
 EM_JS(void, qb_gfx_lacking, (), { Module.qbGfx.lacking++; });
 // clang-format on
@@ -313,6 +398,7 @@ EM_JS(void, qb_gfx_image, (int id, const char* path, float x, float y, float w, 
     if (!bitmap || a <= 0) {
         return;
     }
+    gfx.settle(id, gfx.pictures.get(id), w, h);
     const src = (r === 255 && g === 255 && b === 255) ? bitmap : gfx.tint(id, bitmap, r, g, b);
     gfx.ctx.globalAlpha = a;
     gfx.ctx.imageSmoothingQuality = quality ? "medium" : "low";
@@ -460,6 +546,12 @@ void WebRenderer::setOnPictureArrived(std::function<void()> hook) {
     arrivedHook() = std::move(hook);
 }
 
+void WebRenderer::prepare(const Image& image) {
+    if (ok_) {
+        qb_gfx_ready(image.id, image.path.c_str());
+    }
+}
+
 bool WebRenderer::picturesPending() const {
     return ok_ && qb_gfx_pending() > 0;
 }
@@ -557,6 +649,14 @@ void WebRenderer::findDamage(const std::vector<Shown>& now) {
             addDamage(b->extent);
         }
     }
+    if (qb_gfx_changes(0) > 0) {
+        for (const Shown& s : now) {
+            if (s.item.kind == DrawItem::Kind::Image && s.item.image != nullptr &&
+                qb_gfx_changed(s.item.image->id)) {
+                addDamage(s.extent);
+            }
+        }
+    }
 }
 
 bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& capturePath) {
@@ -582,10 +682,10 @@ bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& 
         comingBack = comingBack || state == -2;
         now.push_back({item, state > 0, extentOf(item)});
     }
-    if (decoding && !whole && capturePath.empty()) {
+    if (decoding && (!whole || !shownValid_) && capturePath.empty()) {
         // A picture is being decoded (a clock's next digit, a card's face, a screen's backdrop shown again):
         // the last frame stays on the canvas until it is there (its arrival draws the frame again) rather
-        // than showing the screen without it for a frame.
+        // than showing the screen without it for a frame. The first screen likewise comes whole.
         return true;
     }
     if (comingBack) {
@@ -632,6 +732,7 @@ bool WebRenderer::render(const std::vector<DrawItem>& items, const std::string& 
     }
     shown_ = std::move(now);
     shownValid_ = true;
+    qb_gfx_changes(1);
     qb_gfx_sweep(staleFrames, largePicture, 1);
     if (capturePath.empty()) {
         return true;

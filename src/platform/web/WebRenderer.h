@@ -46,6 +46,7 @@ class WebRenderer final : public Renderer {
 
     bool render(const std::vector<DrawItem>& items, const std::string& capturePath) override;
     [[nodiscard]] Vec2 measureText(const std::string& text, float fontPixels, float wrapWidth) const override;
+    void prepare(const Image& image) override;
 
     // Pictures still being decoded.
     [[nodiscard]] bool picturesPending() const;
