@@ -47,6 +47,8 @@ SOUND_OPTIONS = ["-q", "0", "--resample", "22050", "--downmix"]
 WEBP_OPTIONS = ["-lossless", "-z", "9"]
 # The English twins of the pictures with words (the layouts' own language, Japanese, is the picture itself).
 ENGLISH_DIR = "images/en/"
+# The list of the first screen's pictures, for the page to decode early (in the common package).
+FIRST_PICTURES = "first-pictures.json"
 
 
 def same_file(path, data):
@@ -227,6 +229,48 @@ def package_of(rel, twins):
     return "common"
 
 
+def first_pictures(stage, files):
+    """The pictures of the first screen, in each language: those of the active nodes of the first template
+    ("Main") and of the templates it nests, as the page's file system names them. The page starts decoding
+    them as soon as its files are there, beside the code's start. A hint only: a picture left out is
+    decoded when first drawn, one too many costs a decoding."""
+    staged = set(files)
+
+    def template(name):
+        try:
+            with open(os.path.join(stage, "templates", name + ".json"), encoding="utf-8") as f:
+                return json.load(f).get("nodes", [])
+        except (OSError, ValueError):
+            return []
+
+    sources = []
+
+    def walk(name, depth):
+        inactive = set()
+        for node in template(name) if depth < 8 else []:
+            path = node.get("path", "")
+            if node.get("active") is False or any(path == p or path.startswith(p + "/") for p in inactive):
+                inactive.add(path)
+                continue
+            if node.get("template"):
+                walk(node["template"], depth + 1)
+            src = (node.get("image") or {}).get("src")
+            if isinstance(src, str) and src not in sources:
+                sources.append(src)
+
+    walk("Main", 0)
+    out = {}
+    for language, prefix in [("ja", "images/"), ("en", ENGLISH_DIR)]:
+        out[language] = []
+        for src in sources:
+            for rel in [prefix + src + ext for ext in (".webp", ".png")] + ["images/" + src + ext
+                                                                          for ext in (".webp", ".png")]:
+                if rel in staged:
+                    out[language].append("/content/" + rel)
+                    break
+    return out
+
+
 def split_packages(stage, packages):
     """Brings PACKAGES/common, PACKAGES/ja and PACKAGES/en in line with STAGE (each tree is laid out as
     the content folder, so the packages together rebuild it)."""
@@ -242,6 +286,8 @@ def split_packages(stage, packages):
         put(os.path.join(packages, package, rel), data)
         placed.add(os.path.join(package, rel))
         sizes[package] += len(data)
+    put(os.path.join(packages, "common", FIRST_PICTURES), json.dumps(first_pictures(stage, files)).encode())
+    placed.add(os.path.join("common", FIRST_PICTURES))
     for name in glob.glob(os.path.join(packages, "**", "*"), recursive=True):
         if os.path.isfile(name) and os.path.relpath(name, packages).replace(os.sep, "/") not in placed:
             os.remove(name)

@@ -62,6 +62,13 @@ try {
       await page.goto(server.url + "?publisher=self", { waitUntil: "load" });
       await waitFor(page, "StartButton");
       await waitDrawn(page, 0.5); // the title's pictures decode in the background
+      // The pictures the page starts decoding before the code runs are the first screen's: each was drawn.
+      const early = await page.evaluate(() => {
+        const list = JSON.parse(new TextDecoder().decode(FS.readFile("/content/first-pictures.json")));
+        return { listed: list.en.length, left: [...Module.qbEarly.keys()] };
+      });
+      assert.ok(early.listed >= 3, "the first screen's pictures are listed for the page to decode early");
+      assert.deepEqual(early.left, [], "every picture decoded early is one the first screen draws");
       if (phone === phones[0]) {
         // The first start, from an empty cache: what the server sent, compressed, its answers included.
         const sent = server.sent() - sentBefore;

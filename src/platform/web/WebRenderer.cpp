@@ -157,22 +157,29 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
     // Decodes the picture's file at its own size: the first time (frames wait for it, `first`), or again
     // over a copy scaled down that is now drawn larger (that copy is drawn until then).
     gfx.decode = function(id, p, first) {
-        // The page's package holds a picture as WebP where that is smaller than its PNG.
-        let bytes;
-        try {
-            bytes = FS.readFile(p.path);
-        } catch (e) {
-            console.error("Cannot load the picture " + p.path + ": " + e);
-            p.returning = false;
-            p.resizing = false;
-            return;
+        // The page may have started on the first screen's pictures before the code ran.
+        let decoding = first && Module.qbEarly ? Module.qbEarly.get(p.path) : undefined;
+        if (decoding) {
+            Module.qbEarly.delete(p.path);
+        } else {
+            // The page's package holds a picture as WebP where that is smaller than its PNG.
+            let bytes;
+            try {
+                bytes = FS.readFile(p.path);
+            } catch (e) {
+                console.error("Cannot load the picture " + p.path + ": " + e);
+                p.returning = false;
+                p.resizing = false;
+                return;
+            }
+            const type = p.path.endsWith(".webp") ? "image/webp" : "image/png";
+            decoding = createImageBitmap(new Blob([bytes], {type : type}));
         }
-        const type = p.path.endsWith(".webp") ? "image/webp" : "image/png";
         if (first) {
             gfx.pending++;
             p.decoding = true;
         }
-        createImageBitmap(new Blob([bytes], {type : type}))
+        decoding
             .then(function(b) {
                 if (gfx.pictures.get(id) !== p) {
                     b.close();
