@@ -482,8 +482,13 @@ const Template* TemplateLibrary::loadText(const std::string& name, const std::st
     if (errors.size() != before) {
         return nullptr;
     }
-    const Template* raw = t.get();
     pending_.erase(name);
+    // Over a listed entry in place: fields that already refer to it stay valid.
+    if (auto it = templates_.find(name); it != templates_.end()) {
+        *it->second = std::move(*t);
+        return it->second.get();
+    }
+    const Template* raw = t.get();
     templates_[name] = std::move(t);
     return raw;
 }
