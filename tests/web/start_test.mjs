@@ -65,10 +65,10 @@ try {
       // The pictures the page starts decoding before the code runs are the first screen's: each was drawn.
       const early = await page.evaluate(() => {
         const list = JSON.parse(new TextDecoder().decode(FS.readFile("/content/first-pictures.json")));
-        return { listed: list.en.length, left: [...Module.qbEarly.keys()] };
+        return { listed: list.en.length, left: [...Module.qbEarly.keys()], unused: Module.qbEarlyUnused || 0 };
       });
       assert.ok(early.listed >= 3, "the first screen's pictures are listed for the page to decode early");
-      assert.deepEqual(early.left, [], "every picture decoded early is one the first screen draws");
+      assert.deepEqual([early.left, early.unused], [[], 0], "every picture decoded early is one the first screen draws");
       if (phone === phones[0]) {
         // The first start, from an empty cache: what the server sent, compressed, its answers included.
         const sent = server.sent() - sentBefore;

@@ -27,7 +27,6 @@ class WebAudio final : public Audio {
 
     // The first frame with every picture in it is being drawn: the context is made right after it is shown.
     void openSoon();
-    [[nodiscard]] bool openAsked() const { return openAsked_; }
     // From inside a user-gesture event handler.
     void unlock();
     [[nodiscard]] bool unlocked() const { return unlocked_; }

@@ -418,13 +418,15 @@ void WebHost::tick() {
     } while (steps < maxStepsPerFrame && engine_->secondsUntilDue() <= 0.0 &&
              !engine_->scene().tweens().active() && emscripten_get_now() - start < stepBudgetMs);
     access_->afterFrames(pixelRatio_);
-    if (!audio_->openAsked() && renderer_ && renderer_->paints() > 0 && !renderer_->picturesPending()) {
-        // The title is on the screen whole: sound can be set up now without delaying it.
+    if (!firstScreenShown_ && renderer_ && renderer_->paints() > 0 && !renderer_->picturesPending()) {
+        // The title is on the screen whole: sound can be set up now without delaying it, pictures decoded
+        // early for it that it did not draw go, and the work that waited for it begins.
+        firstScreenShown_ = true;
         audio_->openSoon();
-    }
-    if (later_ && !laterStarted_ && renderer_->paints() > 0 && !renderer_->picturesPending()) {
-        laterStarted_ = true;
-        emscripten_set_timeout(&WebHost::laterThunk, 0.0, this);
+        renderer_->forgetEarlyPictures();
+        if (later_) {
+            emscripten_set_timeout(&WebHost::laterThunk, 0.0, this);
+        }
     }
     schedule();
 }

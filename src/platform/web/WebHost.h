@@ -101,7 +101,7 @@ class WebHost {
     std::unique_ptr<HttpClient> http_; // the in-process answers, in front of the network
     InProcessHttpClient::Responder inProcess_;
     std::function<bool()> later_;
-    bool laterStarted_ = false;
+    bool firstScreenShown_ = false;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<WebAccess> access_; // keys, the hidden mirror and the live region
     bool testHooks_ = false;

@@ -395,6 +395,21 @@ EM_JS(int, qb_gfx_changed, (int id), { return Module.qbGfx.changed.has(id) ? 1 :
 // clang-format on
 
 // clang-format off
+EM_JS(void, qb_gfx_forget_early, (), {
+    const early = Module.qbEarly;
+    if (!early) {
+        return;
+    }
+    Module.qbEarlyUnused = (Module.qbEarlyUnused || 0) + early.size;
+    early.forEach(function(decoding, path) {
+        console.log("Decoded early for the first screen but not drawn there: " + path);
+        decoding.then(function(b) { b.close(); }, function() {});
+    });
+    early.clear();
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, qb_gfx_lacking, (), { Module.qbGfx.lacking++; });
 // clang-format on
 
@@ -557,6 +572,10 @@ void WebRenderer::prepare(const Image& image) {
     if (ok_) {
         qb_gfx_ready(image.id, image.path.c_str());
     }
+}
+
+void WebRenderer::forgetEarlyPictures() {
+    qb_gfx_forget_early();
 }
 
 bool WebRenderer::picturesPending() const {

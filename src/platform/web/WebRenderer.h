@@ -50,6 +50,9 @@ class WebRenderer final : public Renderer {
 
     // Pictures still being decoded.
     [[nodiscard]] bool picturesPending() const;
+    // Lets go of the pictures the page decoded early for the first screen (web/index.html) that it did not
+    // draw; each is logged, as the packer's list of them is then wrong.
+    void forgetEarlyPictures();
     // The screen stands still: the large pictures its last frame did not draw are released.
     void releaseHidden();
     // Called when a picture has been decoded, so the host draws the frame again with it.
