@@ -230,6 +230,8 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
     // A picture drawn at one size in two frames running has settled there: one decoded much larger (the
     // art is made for screens twice as dense as most canvases) is scaled down to that size once, with the
     // browser's best filter, and only that copy is kept. Drawn larger again, the picture is decoded anew.
+    // Small ones stay as they are: each scaling costs a frame, for a clock's digit a few KB.
+    gfx.worthReducing = 32768; // pixels saved
     gfx.settle = function(id, p, w, h) {
         const dw = Math.ceil(w);
         const dh = Math.ceil(h);
@@ -247,7 +249,7 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         if (p.reduced && (dw > b.width * 1.1 || dh > b.height * 1.1)) {
             p.resizing = true;
             gfx.decode(id, p, false);
-        } else if (b.width * b.height > 1.5 * dw * dh) {
+        } else if (b.width * b.height > 1.5 * dw * dh && b.width * b.height - dw * dh >= gfx.worthReducing) {
             p.resizing = true;
             createImageBitmap(b, {resizeWidth : dw, resizeHeight : dh, resizeQuality : "high"})
                 .then(function(small) {
