@@ -230,10 +230,10 @@ def package_of(rel, twins):
 
 
 def first_pictures(stage, files):
-    """The pictures of the first screen, in each language: those of the active nodes of the first template
-    ("Main") and of the templates it nests, as the page's file system names them. The page starts decoding
-    them as soon as its files are there, beside the code's start. A hint only: a picture left out is
-    decoded when first drawn, one too many costs a decoding."""
+    """The pictures of the first screen: those of the active nodes of the first template ("Main") and of the
+    templates it nests, each as the files it may be on the page (its English twin first: a phone's file system
+    holds only its own language's). The page starts decoding them as soon as its files are there, beside the
+    code's start. A hint only: a picture left out is decoded when first drawn, one too many costs a decoding."""
     staged = set(files)
 
     def template(name):
@@ -259,16 +259,8 @@ def first_pictures(stage, files):
                 sources.append(src)
 
     walk("Main", 0)
-    out = {}
-    for language, prefix in [("ja", "images/"), ("en", ENGLISH_DIR)]:
-        out[language] = []
-        for src in sources:
-            for rel in [prefix + src + ext for ext in (".webp", ".png")] + ["images/" + src + ext
-                                                                          for ext in (".webp", ".png")]:
-                if rel in staged:
-                    out[language].append("/content/" + rel)
-                    break
-    return out
+    return [["/content/" + rel for d in (ENGLISH_DIR, "images/") for ext in (".webp", ".png")
+             if (rel := d + src + ext) in staged] for src in sources]
 
 
 def split_packages(stage, packages):

@@ -65,7 +65,7 @@ try {
       // The pictures the page starts decoding before the code runs are the first screen's: each was drawn.
       const early = await page.evaluate(() => {
         const list = JSON.parse(new TextDecoder().decode(FS.readFile("/content/first-pictures.json")));
-        return { listed: list.en.length, left: [...Module.qbEarly.keys()], unused: Module.qbEarlyUnused || 0 };
+        return { listed: list.length, left: [...Module.qbEarly.keys()], unused: Module.qbEarlyUnused || 0 };
       });
       assert.ok(early.listed >= 3, "the first screen's pictures are listed for the page to decode early");
       assert.deepEqual([early.left, early.unused], [[], 0], "every picture decoded early is one the first screen draws");

@@ -19,6 +19,39 @@ namespace {
 // `frame` counts the frames rendered; a picture remembers the last one that had it in its draw list.
 // Line breaking follows the desktop layout: spaces between words, between any two CJK characters, never
 // before closing punctuation, inside a word only when the word alone is too wide.
+// Before main(), once the package's files are in place: how a picture file is decoded, and the decoding of
+// the first screen's pictures (listed by the packer, each as the files it may be, its language's first), so
+// they are ready when the code's first frame asks for them.
+// clang-format off
+EM_JS(void, qb_gfx_decode_early, (), {
+    // The page's package holds a picture as WebP where that is smaller than its PNG.
+    Module.qbDecodeFile = function(path) {
+        const type = path.endsWith(".webp") ? "image/webp" : "image/png";
+        return createImageBitmap(new Blob([FS.readFile(path)], {type : type}));
+    };
+    Module.qbEarly = new Map();
+    try {
+        const list = JSON.parse(new TextDecoder().decode(FS.readFile("/content/first-pictures.json")));
+        list.forEach(function(files) {
+            const path = files.find(function(f) { return FS.analyzePath(f).exists; });
+            if (path) {
+                Module.qbEarly.set(path, Module.qbDecodeFile(path));
+            }
+        });
+    } catch (e) {
+        console.log("The first screen's pictures decode when drawn: " + e);
+    }
+});
+// clang-format on
+
+namespace {
+
+[[gnu::constructor]] void decodeEarly() {
+    qb_gfx_decode_early();
+}
+
+} // namespace
+
 // clang-format off
 EM_JS(int, qb_gfx_init, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
@@ -157,23 +190,19 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
     // Decodes the picture's file at its own size: the first time (frames wait for it, `first`), or again
     // over a copy scaled down that is now drawn larger (that copy is drawn until then).
     gfx.decode = function(id, p, first) {
-        // The page may have started on the first screen's pictures before the code ran.
-        let decoding = first && Module.qbEarly ? Module.qbEarly.get(p.path) : undefined;
+        // The first screen's pictures may be decoding since before main() (qb_gfx_decode_early).
+        let decoding = first ? Module.qbEarly.get(p.path) : undefined;
         if (decoding) {
             Module.qbEarly.delete(p.path);
         } else {
-            // The page's package holds a picture as WebP where that is smaller than its PNG.
-            let bytes;
             try {
-                bytes = FS.readFile(p.path);
+                decoding = Module.qbDecodeFile(p.path);
             } catch (e) {
                 console.error("Cannot load the picture " + p.path + ": " + e);
                 p.returning = false;
                 p.resizing = false;
                 return;
             }
-            const type = p.path.endsWith(".webp") ? "image/webp" : "image/png";
-            decoding = createImageBitmap(new Blob([bytes], {type : type}));
         }
         if (first) {
             gfx.pending++;
