@@ -85,7 +85,8 @@ try {
       yy += y[i] * y[i];
     }
     return { name: clip.name, rate: ours.sampleRate, outRate: a.ctx.sampleRate, seconds: ours.duration,
-             recorded: theirs.duration, correlation: xy / Math.sqrt(xx * yy), loudnessDb: 10 * Math.log10(xx / yy) };
+             recorded: theirs.duration, correlation: xy / Math.sqrt(xx * yy), loudnessDb: 10 * Math.log10(xx / yy),
+             latency: a.ctx.baseLatency };
   }, { polling: 100 }, [...recording])).jsonValue();
   const said = JSON.stringify(music);
   console.log("music", said);
@@ -93,6 +94,8 @@ try {
   assert.ok(music.rate < music.outRate, `the music is kept below the output's rate (${said})`);
   assert.ok(Math.abs(music.seconds - music.recorded) < 0.01, `the music has the recording's length (${said})`);
   assert.ok(music.correlation > 0.99, `the music is the recording's waveform (${said})`);
+  // Output buffers of 20 ms or more: the audio thread wakes about 50 times a second, not a hundred.
+  assert.ok(music.latency >= 0.02, `the sound plays from buffers of 20 ms or more (${said})`);
   assert.ok(Math.abs(music.loudnessDb) < 0.5, `the music is as loud as the recording (${said})`);
 
   await tap(page, "ModeBtn0");

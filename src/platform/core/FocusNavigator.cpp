@@ -75,6 +75,7 @@ std::vector<FocusItem> FocusNavigator::items() const {
     const auto& cam = scene_->camera();
     const auto sw = static_cast<float>(cam.screenWidth);
     const auto sh = static_cast<float>(cam.screenHeight);
+    const std::vector<Scene::TapTarget> targets = scene_->tapTargets();
     std::vector<FocusItem> found;
     for (SceneObject* o : all) {
         std::string label = labelOf(*o);
@@ -88,7 +89,7 @@ std::vector<FocusItem> FocusNavigator::items() const {
         }
         // In front, as a touch at its middle finds it; one whose collider is off (a card turned up) is
         // still shown unless something in front of it would take that touch.
-        const SceneObject* hit = scene_->hitTest(c.x, c.y);
+        const SceneObject* hit = Scene::hitAmong(targets, c.x, c.y);
         const bool enabled = o->collider->enabled;
         const bool inFront =
             enabled ? hit == o : hit == nullptr || hit->collider->sortOrder < o->collider->sortOrder;

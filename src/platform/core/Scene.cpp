@@ -351,19 +351,30 @@ PixelRect Scene::colliderRect(const SceneObject& obj) const {
 }
 
 SceneObject* Scene::hitTest(float px, float py) const {
+    return hitAmong(tapTargets(), px, py);
+}
+
+std::vector<Scene::TapTarget> Scene::tapTargets() const {
+    std::vector<TapTarget> out;
+    for (SceneObject* o : activeInTreeOrder(false)) {
+        if (o->collider && o->collider->enabled) {
+            out.push_back(TapTarget{o, colliderRect(*o)});
+        }
+    }
+    return out;
+}
+
+SceneObject* Scene::hitAmong(const std::vector<TapTarget>& targets, float px, float py) {
     SceneObject* best = nullptr;
     int bestSort = 0;
-    for (SceneObject* o : activeInTreeOrder(false)) {
-        if (!o->collider || !o->collider->enabled) {
-            continue;
-        }
-        if (!colliderRect(*o).contains(px, py)) {
+    for (const TapTarget& t : targets) {
+        if (!t.rect.contains(px, py)) {
             continue;
         }
         // Equal orders: the later object in tree order is drawn on top, so it takes the tap.
-        if (best == nullptr || o->collider->sortOrder >= bestSort) {
-            best = o;
-            bestSort = o->collider->sortOrder;
+        if (best == nullptr || t.object->collider->sortOrder >= bestSort) {
+            best = t.object;
+            bestSort = t.object->collider->sortOrder;
         }
     }
     return best;

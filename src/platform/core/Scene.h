@@ -67,6 +67,14 @@ class Scene {
     [[nodiscard]] std::vector<DrawItem> buildDrawList() const;
     // The front-most enabled collider under a point in device pixels.
     [[nodiscard]] SceneObject* hitTest(float px, float py) const;
+    // The enabled colliders in tree order with their rectangles: many hit tests against the same frame's
+    // scene, each without walking the tree again (hitAmong answers as hitTest does).
+    struct TapTarget {
+        SceneObject* object = nullptr;
+        PixelRect rect;
+    };
+    [[nodiscard]] std::vector<TapTarget> tapTargets() const;
+    [[nodiscard]] static SceneObject* hitAmong(const std::vector<TapTarget>& targets, float px, float py);
     [[nodiscard]] PixelRect screenRect(const SceneObject& obj) const;
     [[nodiscard]] PixelRect colliderRect(const SceneObject& obj) const;
     void deliverTap(SceneObject& obj);

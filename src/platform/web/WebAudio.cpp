@@ -174,7 +174,10 @@ EM_JS(int, qb_audio_init, (), {
             return !!audio.ctx;
         }
         try {
-            audio.ctx = new Ctor();
+            // Music and the sounds of taps and turning cards need no musician's latency. The larger output
+            // buffers of "playback" wake the audio thread a few times less often: half the page's CPU on a
+            // board waiting for a tap, and a phone's battery.
+            audio.ctx = new Ctor({latencyHint : "playback"});
         } catch (e) {
             audio.failed = true;
             console.error("No audio output: " + e);
