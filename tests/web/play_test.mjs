@@ -94,8 +94,8 @@ try {
   assert.ok(music.rate < music.outRate, `the music is kept below the output's rate (${said})`);
   assert.ok(Math.abs(music.seconds - music.recorded) < 0.01, `the music has the recording's length (${said})`);
   assert.ok(music.correlation > 0.99, `the music is the recording's waveform (${said})`);
-  // Output buffers of 20 ms or more: the audio thread wakes about 50 times a second, not a hundred.
-  assert.ok(music.latency >= 0.02, `the sound plays from buffers of 20 ms or more (${said})`);
+  // Output buffers of 40 ms or more: the audio thread wakes some 20 times a second, not a hundred.
+  assert.ok(music.latency >= 0.04, `the sound plays from buffers of 40 ms or more (${said})`);
   assert.ok(Math.abs(music.loudnessDb) < 0.5, `the music is as loud as the recording (${said})`);
 
   await tap(page, "ModeBtn0");

@@ -174,10 +174,14 @@ EM_JS(int, qb_audio_init, (), {
             return !!audio.ctx;
         }
         try {
-            // Music and the sounds of taps and turning cards need no musician's latency. The larger output
-            // buffers of "playback" wake the audio thread a few times less often: half the page's CPU on a
-            // board waiting for a tap, and a phone's battery.
-            audio.ctx = new Ctor({latencyHint : "playback"});
+            // Music and the sounds of taps and turning cards need no musician's latency: output buffers of
+            // about 50 ms wake the audio thread some 20 times a second instead of a hundred. That was most
+            // of the page's CPU on a board waiting for a tap, and so of a phone's battery.
+            try {
+                audio.ctx = new Ctor({latencyHint : 0.05});
+            } catch (e) {
+                audio.ctx = new Ctor(); // a browser without the option
+            }
         } catch (e) {
             audio.failed = true;
             console.error("No audio output: " + e);
