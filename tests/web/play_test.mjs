@@ -97,6 +97,13 @@ try {
   // Output buffers of 40 ms or more: the audio thread wakes some 20 times a second, not a hundred.
   assert.ok(music.latency >= 0.04, `the sound plays from buffers of 40 ms or more (${said})`);
   assert.ok(Math.abs(music.loudnessDb) < 0.5, `the music is as loud as the recording (${said})`);
+  // With the sound off nothing can be heard, and the audio output stops until the sound is on again.
+  const output = (state) => page.waitForFunction((s) => Module.qbAudio.ctx.state === s, { polling: 50, timeout: 10000 }, state)
+    .catch(() => assert.fail(`the audio output is ${state} once the sound button is tapped`));
+  await tap(page, "SoundBtn");
+  await output("suspended");
+  await tap(page, "SoundBtn");
+  await output("running");
 
   await tap(page, "ModeBtn0");
   let board = await readyBoard(page);

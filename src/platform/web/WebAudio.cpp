@@ -22,7 +22,25 @@ EM_JS(int, qb_audio_init, (), {
         return 0;
     }
     const audio = {ctx : null, failed : false, suspended : false, clips : [null], voices : new Map(), next : 1,
-                   unlocked : false};
+                   unlocked : false, quiet : false};
+    // A running context wakes the audio thread as often in silence as with music: with the sound off (every
+    // voice at volume 0) it is suspended, and resumed when a voice can be heard again.
+    audio.settle = function() {
+        if (!audio.ctx || audio.suspended || !audio.unlocked) {
+            return;
+        }
+        let heard = false;
+        audio.voices.forEach(function(v) { heard = heard || v.volume > 0; });
+        if (heard !== audio.quiet) {
+            return;
+        }
+        audio.quiet = !heard;
+        if (heard) {
+            audio.ctx.resume();
+        } else {
+            audio.ctx.suspend();
+        }
+    };
     // The sample rate an Ogg Vorbis file was made at (from its first page's identification header), or 0.
     audio.rateOf = function(data) {
         const b = new Uint8Array(data, 0, Math.min(data.byteLength, 512));
@@ -211,6 +229,7 @@ EM_JS(int, qb_audio_init, (), {
             if (!v.loop) {
                 v.ended = true;
                 audio.voices.delete(v.id);
+                audio.settle();
             }
         };
         v.source = source;
@@ -268,6 +287,7 @@ EM_JS(int, qb_audio_play, (int clip, float volume, int loop), {
         audio.connect(v);
         audio.start(v);
     }
+    audio.settle();
     return v.id;
 });
 // clang-format on
@@ -280,6 +300,7 @@ EM_JS(void, qb_audio_volume, (int voice, float volume), {
         if (v.gain) {
             v.gain.gain.value = volume;
         }
+        Module.qbAudio.settle();
     }
 });
 // clang-format on
@@ -303,6 +324,7 @@ EM_JS(void, qb_audio_stop, (int voice), {
     if (v.gain) {
         v.gain.disconnect();
     }
+    audio.settle();
 });
 // clang-format on
 
@@ -326,6 +348,8 @@ EM_JS(void, qb_audio_run, (int run), {
         // A tap before the context was made: made now, inside the gesture that lets it sound.
         if (audio.open()) {
             audio.ctx.resume();
+            audio.quiet = false;
+            audio.settle();
         }
     } else if (audio.ctx) {
         audio.ctx.suspend();
