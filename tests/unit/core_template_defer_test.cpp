@@ -112,5 +112,20 @@ TEST_F(TemplateDeferTest, ProblemsFoundOnFirstUseAreReportedByTheCheckAsAFullLoa
     EXPECT_TRUE(again.empty());
 }
 
+TEST_F(TemplateDeferTest, TextLoadedOverAListedTemplateKeepsTheReferencesToIt) {
+    auto engine = makeEngine();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(engine->openContent(dir.string(), errors));
+    TemplateLibrary& lib = engine->templates();
+    const Template* before = lib.reference("Second");
+    ASSERT_NE(before, nullptr);
+    const Template* loaded = lib.loadText("Second", R"({"nodes":[{"path":""},{"path":"Other"}]})",
+                                          dir.string(), engine->images(), engine->components(), errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(loaded, before);
+    ASSERT_EQ(before->nodes.size(), 2U);
+    EXPECT_EQ(before->nodes[1].path, "Other");
+}
+
 } // namespace
 } // namespace qb

@@ -15,10 +15,6 @@ namespace qb {
 
 namespace {
 
-// The canvas side. Module.qbGfx keeps the context, the decoded pictures (by Image::id) and tinted copies.
-// `frame` counts the frames rendered; a picture remembers the last one that had it in its draw list.
-// Line breaking follows the desktop layout: spaces between words, between any two CJK characters, never
-// before closing punctuation, inside a word only when the word alone is too wide.
 // Before main(), once the package's files are in place: how a picture file is decoded, and the decoding of
 // the first screen's pictures (listed by the packer, each as the files it may be, its language's first), so
 // they are ready when the code's first frame asks for them.
@@ -44,14 +40,14 @@ EM_JS(void, qb_gfx_decode_early, (), {
 });
 // clang-format on
 
-namespace {
-
 [[gnu::constructor]] void decodeEarly() {
     qb_gfx_decode_early();
 }
 
-} // namespace
-
+// The canvas side. Module.qbGfx keeps the context, the decoded pictures (by Image::id) and tinted copies.
+// `frame` counts the frames rendered; a picture remembers the last one that had it in its draw list.
+// Line breaking follows the desktop layout: spaces between words, between any two CJK characters, never
+// before closing punctuation, inside a word only when the word alone is too wide.
 // clang-format off
 EM_JS(int, qb_gfx_init, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));

@@ -50,8 +50,8 @@ class WebRenderer final : public Renderer {
 
     // Pictures still being decoded.
     [[nodiscard]] bool picturesPending() const;
-    // Lets go of the pictures the page decoded early for the first screen (web/index.html) that it did not
-    // draw; each is logged, as the packer's list of them is then wrong.
+    // Lets go of the pictures decoded early for the first screen (before main(), from the packer's list)
+    // that it did not draw; each is logged, as the list is then wrong.
     void forgetEarlyPictures();
     // The screen stands still: the large pictures its last frame did not draw are released.
     void releaseHidden();
