@@ -4,6 +4,7 @@
 // drawn only where it changed equals the same frame drawn whole. Counted in frames, not time: a busy
 // machine draws fewer frames in the same seconds, never more.
 import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { serve, launch, phonePage, waitFor, waitTitleGone, tap, tapRect, readyBoard, shot } from "./support.mjs";
 
@@ -31,6 +32,22 @@ async function drawnAsWhole(page, where) {
                `${where}: the frame drawn where it changed is the frame drawn whole`);
 }
 
+// The canvas's display copies the page's renderer holds: its shared-memory mappings of the canvas's size
+// (the page's renderer is the busiest one; Linux only, where /proc tells).
+async function canvasCopies(browser, page) {
+  const kb = await page.evaluate(() => {
+    const c = document.querySelector("#screen");
+    return Math.ceil((c.width * c.height * 4) / 4096) * 4;
+  });
+  const cdp = await browser.target().createCDPSession();
+  const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
+  await cdp.detach();
+  const renderer = processInfo.filter((p) => p.type === "renderer").sort((a, b) => b.cpuTime - a.cpuTime)[0];
+  const maps = await readFile(`/proc/${renderer.id}/smaps`, "utf-8");
+  return maps.split(/\n(?=[0-9a-f]+-[0-9a-f]+ )/).filter((m) => /memfd|shm|SYSV/.test(m.split("\n")[0]) &&
+                                                           new RegExp(`\nSize:\\s+${kb} kB`).test(m)).length;
+}
+
 const server = await serve(site);
 const browser = await launch();
 let failed = false;
@@ -46,6 +63,10 @@ try {
     await waitFor(page, "ModeBtn1");
     await waitTitleGone(page);
     assert.deepEqual(await leftAlone(page), { frames: 0, paints: 0 }, "the start menu left alone runs no frames");
+    // Its entrance was animated, after which the browser keeps three or four copies of the canvas for
+    // display (5 MB each at 780x1688) unless the still page sets its canvas up anew: then one or two.
+    const copies = await canvasCopies(browser, page);
+    assert.ok(copies <= 2, `the still start menu's renderer keeps ${copies} display copies of the canvas`);
     await drawnAsWhole(page, "start menu");
     // The focus ring shown, then moved on: where it was must be drawn again as well as where it is.
     await page.keyboard.press("Tab");

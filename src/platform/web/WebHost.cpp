@@ -340,6 +340,12 @@ void WebHost::schedule() {
     }
     if (std::isinf(wait) && !frameRequested_) {
         renderer_->releaseHidden();
+        if (renderer_->paints() - paintsAtRenew_ >= renewAfterPaints) {
+            idle_ = false;
+            if (renewTimer_ == 0) {
+                renewTimer_ = emscripten_set_timeout(&WebHost::renewThunk, renewAfterMs, this);
+            }
+        }
     }
     if (frameRequested_ || std::isinf(wait)) {
         // A frame is coming anyway, or nothing will change without input: no timer.
@@ -429,6 +435,24 @@ void WebHost::tick() {
         }
     }
     schedule();
+}
+
+void WebHost::renewThunk(void* self) {
+    auto& host = *static_cast<WebHost*>(self);
+    host.renewTimer_ = 0;
+    if (host.stopped_ || host.engine_->paused() || host.frameRequested_ ||
+        !std::isinf(host.pacer_->waitBeforeFrame())) {
+        return; // not still: asked for again when it is
+    }
+    if (host.renderer_->picturesBusy()) {
+        // A picture arriving or scaled down is drawn again: the renewal waits for that too.
+        host.renewTimer_ = emscripten_set_timeout(&WebHost::renewThunk, renewAfterMs, self);
+        return;
+    }
+    // Drawn at once, in this task: the canvas is never shown cleared.
+    host.renderer_->renew(host.engine_->lastDrawList());
+    host.paintsAtRenew_ = host.renderer_->paints();
+    host.schedule();
 }
 
 void WebHost::laterThunk(void* self) {

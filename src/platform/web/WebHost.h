@@ -61,7 +61,8 @@ class WebHost {
     [[nodiscard]] bool testHooks() const { return testHooks_; }
     // Presses handed to the engine: one per touch or click, never both for one touch.
     [[nodiscard]] long presses() const { return presses_; }
-    // Nothing is due within a frame: the page waits for input or a timer, drawing nothing.
+    // Nothing is due within a frame (nor the canvas's renewal): the page waits for input or a timer, drawing
+    // nothing.
     [[nodiscard]] bool idle() const { return idle_; }
     // Frames that drew anything on the canvas.
     [[nodiscard]] long paints() const;
@@ -72,10 +73,16 @@ class WebHost {
     // Steps run back to back in one animation frame, at most, and the time they may take.
     static constexpr int maxStepsPerFrame = 16;
     static constexpr double stepBudgetMs = 8.0;
+    // A screen that drew this many frames since its canvas was last set up anew, and then stood still this
+    // long with no picture on its way, has its canvas renewed: once after a screen's entrance, not within
+    // it (a picture being decoded pauses it), nor after the title's few frames or a button's press.
+    static constexpr long renewAfterPaints = 20;
+    static constexpr double renewAfterMs = 500.0;
 
     static EM_BOOL frameThunk(double time, void* self);
     static void timerThunk(void* self);
     static void laterThunk(void* self);
+    static void renewThunk(void* self);
     static EM_BOOL onResize(int type, const EmscriptenUiEvent* e, void* self);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
@@ -102,6 +109,7 @@ class WebHost {
     InProcessHttpClient::Responder inProcess_;
     std::function<bool()> later_;
     bool firstScreenShown_ = false;
+    long paintsAtRenew_ = 0;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<WebAccess> access_; // keys, the hidden mirror and the live region
     bool testHooks_ = false;
@@ -111,6 +119,7 @@ class WebHost {
     std::unique_ptr<FramePacer> pacer_;
     bool frameRequested_ = false;
     long timer_ = 0;
+    long renewTimer_ = 0;
     double timerAt_ = 0.0;
     double lastTouch_ = -1e9;
     long activeTouch_ = -1;

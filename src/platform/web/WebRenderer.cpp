@@ -391,6 +391,18 @@ EM_JS(int, qb_gfx_ready, (int id, const char* path), {
 });
 // clang-format on
 
+// The canvas given a new backing store: set to another height and back, which also clears it. A browser
+// that has shown a canvas animated keeps several display copies of it (Chromium: three, 5 MB each at
+// 780x1688), and keeps them while the canvas stands still; a canvas of a new size starts again with one.
+// clang-format off
+EM_JS(void, qb_gfx_renew, (), {
+    const c = Module.qbGfx.canvas;
+    const h = c.height;
+    c.height = h + 1;
+    c.height = h;
+});
+// clang-format on
+
 // Pictures no frame has drawn for more than `stale` frames, and at least `pixels` large, are released with
 // their tinted copies (a decoded picture takes its width x height x 4 bytes). `next` ends a rendered frame.
 // clang-format off
@@ -523,6 +535,19 @@ EM_JS(int, qb_gfx_capture, (const char* path), {
 EM_JS(int, qb_gfx_pending, (), { return Module.qbGfx ? Module.qbGfx.pending : 0; });
 // clang-format on
 
+// Pictures being decoded or scaled down, or waiting to be drawn again where they show.
+// clang-format off
+EM_JS(int, qb_gfx_busy, (), {
+    const g = Module.qbGfx;
+    if (!g) {
+        return 0;
+    }
+    let n = g.changed.size;
+    g.pictures.forEach(function(p) { n += p.decoding || p.resizing ? 1 : 0; });
+    return n;
+});
+// clang-format on
+
 int channel(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F));
 }
@@ -591,6 +616,15 @@ void WebRenderer::releaseHidden() {
     }
 }
 
+void WebRenderer::renew(const std::vector<DrawItem>& items) {
+    if (!ok_) {
+        return;
+    }
+    qb_gfx_renew();
+    invalidate();
+    render(items, "");
+}
+
 void WebRenderer::setOnPictureArrived(std::function<void()> hook) {
     arrivedHook() = std::move(hook);
 }
@@ -607,6 +641,10 @@ void WebRenderer::forgetEarlyPictures() {
 
 bool WebRenderer::picturesPending() const {
     return ok_ && qb_gfx_pending() > 0;
+}
+
+bool WebRenderer::picturesBusy() const {
+    return ok_ && qb_gfx_busy() > 0;
 }
 
 Vec2 WebRenderer::measureText(const std::string& text, float fontPixels, float wrapWidth) const {

@@ -50,11 +50,16 @@ class WebRenderer final : public Renderer {
 
     // Pictures still being decoded.
     [[nodiscard]] bool picturesPending() const;
+    // Pictures being decoded or scaled down, or to be drawn again where they show: frames are to come.
+    [[nodiscard]] bool picturesBusy() const;
     // Lets go of the pictures decoded early for the first screen (before main(), from the packer's list)
     // that it did not draw; each is logged, as the list is then wrong.
     void forgetEarlyPictures();
     // The screen stands still: the large pictures its last frame did not draw are released.
     void releaseHidden();
+    // The screen stands still after a run of frames: the canvas is set up anew, which lets the browser drop
+    // the display copies it keeps of an animated canvas, and `items` (the frame shown) are drawn on it whole.
+    void renew(const std::vector<DrawItem>& items);
     // Called when a picture has been decoded, so the host draws the frame again with it.
     void setOnPictureArrived(std::function<void()> hook);
     // The next frame is drawn whole, as the first one is.
