@@ -2,7 +2,8 @@
 // button, on the start menu, and on a board waiting for a tap, whose clock asks for frames only when its
 // second changes (a few a second at most, where every animation frame would be 60). A frame
 // drawn only where it changed equals the same frame drawn whole. Counted in frames, not time: a busy
-// machine draws fewer frames in the same seconds, never more.
+// machine draws fewer frames in the same seconds, never more. The still start menu's renderer holds no
+// more than two display copies of the canvas, counted in its memory maps.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import path from "node:path";
