@@ -146,7 +146,6 @@ EM_JS(void, qb_page_install_test_hooks, (), {
             const decoded = [];
             const last = [];
             const reduced = [];
-            let busy = 0;
             let bytes = 0;
             g.pictures.forEach(function(p, id) {
                 if (p.bitmap) {
@@ -156,9 +155,6 @@ EM_JS(void, qb_page_install_test_hooks, (), {
                 if (p.reduced) {
                     reduced.push(id);
                 }
-                if (p.decoding || p.resizing) {
-                    busy++;
-                }
                 if (p.used === g.frame - 1) {
                     last.push(id);
                 }
@@ -166,7 +162,7 @@ EM_JS(void, qb_page_install_test_hooks, (), {
             // `busy`: pictures being decoded or scaled down; `reduced`: those kept at the size they are drawn;
             // `bytes`: the decoded pixels held.
             return {decoded : decoded, last : last, released : Array.from(g.released), lacking : g.lacking,
-                    reduced : reduced, busy : busy + g.changed.size, bytes : bytes};
+                    reduced : reduced, busy : g.busy(), bytes : bytes};
         },
         // Every decoded picture released, as a screen long gone would have them.
         releasePictures : function() { Module.qbGfx.pictures.forEach(function(p, id) { Module.qbGfx.release(id); }); },

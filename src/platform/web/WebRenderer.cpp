@@ -256,6 +256,12 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
     // art is made for screens twice as dense as most canvases) is scaled down to that size once, with the
     // browser's best filter, and only that copy is kept. Drawn larger again, the picture is decoded anew.
     // Small ones stay as they are: each scaling costs a frame, for a clock's digit a few KB.
+    // Pictures being decoded or scaled down, or waiting to be drawn again where they show: frames to come.
+    gfx.busy = function() {
+        let n = gfx.changed.size;
+        gfx.pictures.forEach(function(p) { n += p.decoding || p.resizing ? 1 : 0; });
+        return n;
+    };
     gfx.worthReducing = 32768; // pixels saved
     gfx.settle = function(id, p, w, h) {
         const dw = Math.ceil(w);
@@ -392,7 +398,7 @@ EM_JS(int, qb_gfx_ready, (int id, const char* path), {
 // clang-format on
 
 // The canvas given a new backing store: set to another height and back, which also clears it. A browser
-// that has shown a canvas animated keeps several display copies of it (Chromium: three, 5 MB each at
+// that has shown a canvas animated keeps several display copies of it (Chromium: three or four, 5 MB each at
 // 780x1688), and keeps them while the canvas stands still; a canvas of a new size starts again with one.
 // clang-format off
 EM_JS(void, qb_gfx_renew, (), {
@@ -535,17 +541,8 @@ EM_JS(int, qb_gfx_capture, (const char* path), {
 EM_JS(int, qb_gfx_pending, (), { return Module.qbGfx ? Module.qbGfx.pending : 0; });
 // clang-format on
 
-// Pictures being decoded or scaled down, or waiting to be drawn again where they show.
 // clang-format off
-EM_JS(int, qb_gfx_busy, (), {
-    const g = Module.qbGfx;
-    if (!g) {
-        return 0;
-    }
-    let n = g.changed.size;
-    g.pictures.forEach(function(p) { n += p.decoding || p.resizing ? 1 : 0; });
-    return n;
-});
+EM_JS(int, qb_gfx_busy, (), { return Module.qbGfx ? Module.qbGfx.busy() : 0; });
 // clang-format on
 
 int channel(float v) {
