@@ -81,21 +81,32 @@ function watch(startName) {
   requestAnimationFrame(step);
 }
 
-// CPU seconds and PSS (bytes) of the page's renderer: the busiest renderer process of the browser.
+// CPU seconds and PSS (bytes) of the page's renderer: the busiest renderer process of the browser. Its PSS
+// is also split in two: `own`, the pages of its heaps and its shared memory with the compositor (what the
+// page itself makes), and `files`, its share of the browser's files it has mapped (code, fonts). The second
+// is divided among the browser's processes that map the same pages, so it moves by as much as 20 MB while
+// the page stands still, as other processes come and go.
 async function renderer(browser) {
   const cdp = await browser.target().createCDPSession();
   const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
   await cdp.detach();
   const r = processInfo.filter((p) => p.type === "renderer").sort((a, b) => b.cpuTime - a.cpuTime)[0];
-  let pss = 0;
+  let pss = NaN;
+  let own = NaN;
+  let files = NaN;
   try {
     const text = await readFile(`/proc/${r.id}/smaps_rollup`, "utf-8");
-    pss = Number(/^Pss:\s+(\d+) kB/m.exec(text)[1]) * 1024;
+    const kb = (key) => Number(new RegExp(`^${key}:\\s+(\\d+) kB`, "m").exec(text)[1]) * 1024;
+    pss = kb("Pss");
+    own = kb("Pss_Anon") + kb("Pss_Shmem");
+    files = kb("Pss_File");
   } catch {
-    pss = NaN;
+    // No such process any more, or a kernel without the split: the figures stay unknown.
   }
-  return { cpu: r.cpuTime, pss };
+  return { cpu: r.cpuTime, pss, own, files };
 }
+
+const memory = (r) => ({ pss: r.pss, pssOwn: r.own, pssFiles: r.files });
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -153,7 +164,7 @@ async function sample(kind, server) {
       await sleep(2000);
       out.menuCpu = await idleCpu(browser);
       // After as long on the menu as the floor has had on its title: both settled (collected, purged).
-      out.pss = (await renderer(browser)).pss;
+      Object.assign(out, memory(await renderer(browser)));
       await tap("ModeBtn1");
       await page.waitForFunction(() => {
         const b = window.quibbetTest.board();
@@ -163,7 +174,7 @@ async function sample(kind, server) {
       out.boardCpu = await idleCpu(browser);
     } else {
       // After its 20 s on the title.
-      out.pss = (await renderer(browser)).pss;
+      Object.assign(out, memory(await renderer(browser)));
       out.menuCpu = out.titleCpu;
       out.boardCpu = out.titleCpu;
     }
@@ -263,6 +274,8 @@ try {
   row(`page: renderer CPU in ${idleSeconds} s on a 16-card board waiting`, m("game", "boardCpu"), m("floor", "boardCpu"),
       cpu, cpuTarget, cpuLimit);
   row("page: renderer PSS at the start menu", m("game", "pss"), m("floor", "pss"), mb, "≤ 1.3× floor", ratioWithin(1.3));
+  row("  of it, the page's own pages (heaps, shared memory)", m("game", "pssOwn"), m("floor", "pssOwn"), mb, "–", null);
+  row("  of it, its share of the browser's files", m("game", "pssFiles"), m("floor", "pssFiles"), mb, "–", null);
   const header = ["figure", "ours", "floor", "ratio", "target", "met"];
   const widths = header.map((h, i) => Math.max(h.length, ...rows.map((r) => r[i].length)));
   for (const r of tsv ? rows : [header, ...rows]) {
