@@ -399,7 +399,8 @@ EM_JS(int, qb_gfx_ready, (int id, const char* path), {
 
 // The canvas given a new backing store: set to another height and back, which also clears it. A browser
 // that has shown a canvas animated keeps several display copies of it (Chromium: three or four, 5 MB each at
-// 780x1688), and keeps them while the canvas stands still; a canvas of a new size starts again with one.
+// 780x1688), and keeps them while the canvas stands still; a canvas set up anew keeps two once drawn (a page
+// that has never drawn in an animation frame keeps none).
 // clang-format off
 EM_JS(void, qb_gfx_renew, (), {
     const c = Module.qbGfx.canvas;
