@@ -252,16 +252,16 @@ EM_JS(int, qb_gfx_init, (const char* selector), {
         gfx.released.add(id);
         gfx.untint(id);
     };
-    // A picture drawn at one size in two frames running has settled there: one decoded much larger (the
-    // art is made for screens twice as dense as most canvases) is scaled down to that size once, with the
-    // browser's best filter, and only that copy is kept. Drawn larger again, the picture is decoded anew.
-    // Small ones stay as they are: each scaling costs a frame, for a clock's digit a few KB.
     // Pictures being decoded or scaled down, or waiting to be drawn again where they show: frames to come.
     gfx.busy = function() {
         let n = gfx.changed.size;
         gfx.pictures.forEach(function(p) { n += p.decoding || p.resizing ? 1 : 0; });
         return n;
     };
+    // A picture drawn at one size in two frames running has settled there: one decoded much larger (the
+    // art is made for screens twice as dense as most canvases) is scaled down to that size once, with the
+    // browser's best filter, and only that copy is kept. Drawn larger again, the picture is decoded anew.
+    // Small ones stay as they are: each scaling costs a frame, for a clock's digit a few KB.
     gfx.worthReducing = 32768; // pixels saved
     gfx.settle = function(id, p, w, h) {
         const dw = Math.ceil(w);
